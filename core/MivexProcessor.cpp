@@ -1,0 +1,130 @@
+#include "core/MivexProcessor.h"
+
+namespace mivex
+{
+namespace
+{
+    const char* const productNameText = "MIVEX";
+    const char* const makerNameText = "Zentavo";
+    const char* const newsIdentifier = "MIVEX";
+
+    // Shown until the first preset is loaded.
+    const char* const defaultPresetPath = "Default";
+}
+
+MivexProcessor::MivexProcessor()
+    : juce::AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
+      vantle::VantleProcessor (productNameText, makerNameText),
+      midiLearn (productNameText, makerNameText),
+      notifications (newsIdentifier)
+{
+    patternTable.clear();
+
+    modulatedDelay.setDepth (0.05f);
+    modulatedDelay.setRate (1.0f);
+
+    sharedData = vantle::SharedData::getInstance();
+
+    presetPath = defaultPresetPath;
+    setBypassed (false);
+
+    lookAndFeel = std::make_unique<vantle::VantleLookAndFeel>();
+    lookAndFeel->setColour (juce::ComboBox::textColourId, juce::Colour (0xffffac1c));
+
+    // The bank names must exist before the parameters: they are Pulse Bank's choices.
+    bankNames.add ("No libraries found");
+
+    params.create (*this, bankNames, [this] (const juce::String&, float) { onParameterChanged(); });
+
+    notifications.startupCheck();
+}
+
+MivexProcessor::~MivexProcessor()
+{
+    sharedData.reset();
+    lookAndFeel.reset();
+
+    // Threads stop before the objects they use go away.
+    rescanThread.stopThread (-1);
+}
+
+void MivexProcessor::onParameterChanged()
+{
+    parametersChanged.exchange (true);
+}
+
+uint32_t MivexProcessor::packEffectOrder (const uint32_t order[4]) noexcept
+{
+    return (order[0] & 0xffu) | ((order[1] & 0xffu) << 8) | ((order[2] & 0xffu) << 16) | ((order[3] & 0xffu) << 24);
+}
+
+//==============================================================================
+void MivexProcessor::prepareToPlay (double newSampleRate, int maximumBlockSize)
+{
+    sampleRate = newSampleRate > 0.0 ? newSampleRate : 44100.0;
+    blockSize = maximumBlockSize > 0 ? maximumBlockSize : 256;
+    prepareBuffers (blockSize);
+
+    params.prepareSmoothers (sampleRate);
+
+    octave.prepare (sampleRate);
+    echo.prepare (sampleRate);
+    phaser.prepare (sampleRate);
+    spring.prepare (sampleRate, blockSize);
+    randomGain.prepare (sampleRate);
+    modulatedDelay.prepare (sampleRate);
+    voice.prepare (sampleRate);
+    dcBlocker.prepare (sampleRate, 0.01);
+
+    vantle::prepareGainRamps (bypassRamps, sampleRate, 20.0);
+
+    applyParameters();
+    reset();
+
+    parametersChanged.store (false);
+}
+
+void MivexProcessor::releaseResources() {}
+
+void MivexProcessor::reset()
+{
+    dcBlocker.reset();
+    phaser.reset();
+    octave.reset();
+    echo.reset();
+    spring.reset();
+}
+
+//==============================================================================
+bool MivexProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
+{
+    const int outs = layouts.getMainOutputChannels();
+    return layouts.getMainInputChannels() == 0 && (outs == 1 || outs == 2);
+}
+
+double MivexProcessor::getTailLengthSeconds() const { return 0.0; }
+bool MivexProcessor::acceptsMidi() const            { return true; }
+bool MivexProcessor::producesMidi() const           { return true; }
+bool MivexProcessor::isMidiEffect() const           { return false; }
+
+bool MivexProcessor::hasEditor() const { return true; }
+
+juce::AudioProcessorEditor* MivexProcessor::createEditor()
+{
+    // Until the product's own editor exists, the host gets the generic one.
+    return new juce::GenericAudioProcessorEditor (*this);
+}
+
+int MivexProcessor::getNumPrograms()                               { return 1; }
+int MivexProcessor::getCurrentProgram()                            { return 0; }
+void MivexProcessor::setCurrentProgram (int)                       {}
+const juce::String MivexProcessor::getProgramName (int)            { return {}; }
+void MivexProcessor::changeProgramName (int, const juce::String&)  {}
+
+} // namespace mivex
+
+//==============================================================================
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
+{
+    return new mivex::MivexProcessor();
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+namespace mivex
+{
+
+/** One sample bank: a name, its 1-based id and up to eight sample files. */
+struct SampleBank
+{
+    juce::String name;
+    int id = 0;
+    juce::StringArray samplePaths;
+};
+
+} // namespace mivex

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "engine/LinearSmoother.h"
+
+namespace mivex
+{
+
+// Placeholder: the unit comes with the sound engine; until then it passes the signal through.
+struct RandomGainModulator
+{
+    void prepare (double) noexcept {}
+    void process (float*, float*, int) noexcept {}
+};
+
+} // namespace mivex
