@@ -62,6 +62,9 @@ public:
     /** Derives every engine setting from the parameters (audio thread, or while no audio runs). */
     void applyParameters();
 
+    /** The first step of applyParameters: brings the selected Pulse Bank's samples into the voice. */
+    void updatePulseBank();
+
     /** Audio thread: renders one block of sound into a buffer of two or more channels. */
     void renderBlock (juce::AudioBuffer<float>& buffer, int numSamples);
 

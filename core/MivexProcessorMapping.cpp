@@ -5,6 +5,8 @@ namespace mivex
 
 void MivexProcessor::applyParameters()
 {
+    updatePulseBank();
+
     setBypassed (! params.bypass->get());
 }
 
