@@ -133,3 +133,6 @@ private:
 };
 
 } // namespace mivex
+
+/** The plug-in factory that every format adapter calls. */
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter();
