@@ -75,6 +75,9 @@ void MivexProcessor::prepareToPlay (double newSampleRate, int maximumBlockSize)
     modulatedDelay.prepare (sampleRate);
     voice.prepare (sampleRate);
     dcBlocker.prepare (sampleRate, 0.01);
+    dcBlocker.type = BiquadFilter::highPass;
+    dcBlocker.calculateCoefficients();
+    dcBlocker.setFrequency (15.9);   // glides down from the constructed 20 kHz on the first preparation
 
     vantle::prepareGainRamps (bypassRamps, sampleRate, 20.0);
 

@@ -10,13 +10,15 @@ struct OnePoleSmoother
 {
     static constexpr double defaultNormalisedCutoff = 0.45;
 
+    double normalisedCutoff = defaultNormalisedCutoff;   // cutoff / sample rate
     double a = std::exp (-2.0 * 3.14159265358979323846 * defaultNormalisedCutoff);
     double gain = 1.0 - a;
     double state = 0.0;
 
     void setCutoff (double hz, double sampleRate) noexcept
     {
-        a = std::exp (-2.0 * 3.14159265358979323846 * hz / sampleRate);
+        normalisedCutoff = hz / sampleRate;
+        a = std::exp (-2.0 * 3.14159265358979323846 * normalisedCutoff);
         gain = 1.0 - a;
     }
 
