@@ -22,6 +22,7 @@ MivexProcessor::MivexProcessor()
 
     modulatedDelay.setDepth (0.05f);
     modulatedDelay.setRate (1.0f);
+    modulatedDelay.setAmount (1.0f);
 
     sharedData = vantle::SharedData::getInstance();
 
