@@ -97,8 +97,8 @@ TEST (EffectMix, EnableRampCrossfadesTheMixWithTheInput)
         const float e = i < steps ? (float) (i + 1) / (float) steps : 1.0f;   // a linear ramp from 0
         const float mixedL = 0.45f * (-0.25f) + 1.0f * 0.5f;
         const float mixedR = 0.45f * (-0.25f) + 1.0f * -0.5f;
-        EXPECT_NEAR (left[i], (1.0f - e) * 0.5f + e * mixedL, 1e-6f) << i;
-        EXPECT_NEAR (right[i], (1.0f - e) * -0.5f + e * mixedR, 1e-6f) << i;
+        EXPECT_NEAR (left[(size_t) i], (1.0f - e) * 0.5f + e * mixedL, 1e-6f) << i;
+        EXPECT_NEAR (right[(size_t) i], (1.0f - e) * -0.5f + e * mixedR, 1e-6f) << i;
     }
 }
 
@@ -132,7 +132,7 @@ TEST (EffectMix, FadingOutStopsTheEffectOnceTheRampEnds)
 
     EXPECT_EQ (wet.calls, steps);
     for (int i = steps; i < 10; ++i)
-        EXPECT_EQ (left[i], 1.0f) << i;
+        EXPECT_EQ (left[(size_t) i], 1.0f) << i;
 }
 
 TEST (EffectMix, MixSmootherAdvancesOncePerProcessedSample)
@@ -152,7 +152,7 @@ TEST (EffectMix, MixSmootherAdvancesOncePerProcessedSample)
     for (int i = 0; i < steps; ++i)
     {
         const float m = 0.5f * (float) (i + 1) / (float) steps;
-        EXPECT_NEAR (left[i], 1.5f * (1.0f - m), 1e-6f) << i;
+        EXPECT_NEAR (left[(size_t) i], 1.5f * (1.0f - m), 1e-6f) << i;
     }
     EXPECT_FALSE (mix.isRamping());
 }
