@@ -1,5 +1,8 @@
 #include "core/MivexProcessor.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace mivex
 {
 namespace
@@ -35,6 +38,10 @@ MivexProcessor::MivexProcessor()
     // The bank names must exist before the parameters: they are Pulse Bank's choices.
     bankNames.add ("No libraries found");
 
+    initPatternTable();
+    cycleEndRandom.setSeedRandomly();
+    installLaneRandomisers();
+
     params.create (*this, bankNames, [this] (const juce::String&, float) { onParameterChanged(); });
 
     notifications.startupCheck();
@@ -59,6 +66,27 @@ uint32_t MivexProcessor::packEffectOrder (const uint32_t order[4]) noexcept
     return (order[0] & 0xffu) | ((order[1] & 0xffu) << 8) | ((order[2] & 0xffu) << 16) | ((order[3] & 0xffu) << 24);
 }
 
+bool MivexProcessor::unpackEffectOrder (uint32_t packed, uint32_t order[4]) noexcept
+{
+    uint32_t unpacked[4];
+    uint32_t seen = 0;
+
+    for (int k = 0; k < 4; ++k)
+    {
+        unpacked[k] = (packed >> (8 * k)) & 0xffu;
+        if (unpacked[k] > 3)
+            return false;
+
+        seen |= 1u << unpacked[k];
+    }
+
+    if (seen != 0xfu)
+        return false;
+
+    std::copy (std::begin (unpacked), std::end (unpacked), order);
+    return true;
+}
+
 //==============================================================================
 void MivexProcessor::prepareToPlay (double newSampleRate, int maximumBlockSize)
 {
@@ -74,6 +102,7 @@ void MivexProcessor::prepareToPlay (double newSampleRate, int maximumBlockSize)
     spring.prepare (sampleRate, blockSize);
     randomGain.prepare (sampleRate);
     modulatedDelay.prepare (sampleRate);
+    voice.setPulseFadeout (pulseFadeout);
     voice.prepare (sampleRate);
     dcBlocker.prepare (sampleRate, 0.01);
     dcBlocker.type = BiquadFilter::highPass;

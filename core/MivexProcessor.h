@@ -68,6 +68,24 @@ public:
     /** Audio thread: renders one block of sound into a buffer of two or more channels. */
     void renderBlock (juce::AudioBuffer<float>& buffer, int numSamples);
 
+    /** Audio thread: lets the last MIDI note drive the rate, the pulse pitch or the noise clock. */
+    void applyMidiNote();
+
+    /** Clears the pattern table and writes the 16 built-in patterns. */
+    void initPatternTable();
+
+    /** Message thread (the editor's RND buttons): a new random pulse or noise lane for the selected
+        pattern, copied into the voice with the other lane. The voice's cycle-end calls use a
+        generator of the audio thread instead. */
+    void randomizeFirstLane();
+    void randomizeSecondLane();
+
+    /** The Pattern parameter's index, 0 before the parameters exist. */
+    int selectedPattern() const noexcept;
+
+    /** Both lanes of pattern p into the voice. */
+    void copyPatternToVoice (int p) noexcept;
+
     //==============================================================================
     std::unique_ptr<juce::XmlElement> createStateXml();
     void writePatternsToXml (juce::XmlElement& root);
@@ -126,8 +144,15 @@ public:
 
     static uint32_t packEffectOrder (const uint32_t order[4]) noexcept;
 
+    /** Unpacks a requested order; false (and order untouched) unless it holds each of 0..3 once. */
+    static bool unpackEffectOrder (uint32_t packed, uint32_t order[4]) noexcept;
+
 private:
     void onParameterChanged();
+    void installLaneRandomisers();
+    void randomizeLane (int lane, juce::Random& generator) noexcept;
+
+    juce::Random cycleEndRandom;          // audio thread only: the voice's cycle-end lane draws
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MivexProcessor)
 };
