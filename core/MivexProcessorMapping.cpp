@@ -1,13 +1,134 @@
 #include "core/MivexProcessor.h"
 
+#include "core/LogMapping.h"
+
 namespace mivex
 {
+namespace
+{
+    // Free-running rates: 1 to 5000 steps per second, 20 in the middle of the knob.
+    constexpr float slowestRate = 1.0f, fastestRate = 5000.0f, centreRate = 20.0f;
+
+    constexpr float maxEnvelopeMs = 500.0f;
+    constexpr float pitchRange = 36.0f;     // semitones either way
+    constexpr float lowestClock = 1.0f, highestClock = 20000.0f;
+
+    float squared (float x) noexcept { return x * x; }
+}
 
 void MivexProcessor::applyParameters()
 {
     updatePulseBank();
 
+    auto& pulse = voice.pulse;
+
+    // Timing: host-locked step lengths come from the block processing.
+    if (! params.sequencerSync->get())
+    {
+        const float hz = vantle::denormaliseLogWithCentre (params.sequencerRate->getValue(), slowestRate, fastestRate, centreRate);
+        voice.samplesPerStep = sampleRate / juce::jmax (1.0f, hz);
+    }
+
+    voice.hostLocked = params.sequencerSync->get();
+
+    voice.setStepCount (params.sequencerLength->getIndex() + 1);
+
+    if (pulse.getReadPosition() >= (double) PulsePlayer::slotLength)
+        pulse.rewind();
+
+    copyPatternToVoice (juce::jlimit (0, SequencerPatternTable::numPatterns - 1, params.pattern->getIndex()));
+
+    voice.pendulum = params.sequencerPendulum->get();
+    voice.pulseRandomCycle = params.pulseRandomCycle->get();
+    voice.noiseRandomCycle = params.noiseRandomCycle->get();
+
+    voice.pulseVolume.setTarget (squared (params.pulseVolume->getValue()));
+    voice.noiseVolume.setTarget (squared (params.noiseVolume->getValue()));
+
+    // Crossfade: with random step on, the position is drawn at every pulse step instead.
+    voice.pulseRandomStep = params.pulseRandomStep->get();
+
+    const float crossfade = params.pulseXFade->getValue();
+    if (crossfade != voice.crossfadeSetting)
+    {
+        voice.crossfadeSetting = crossfade;
+        pulse.startNeedsUpdate = true;
+    }
+
+    if (! voice.pulseRandomStep)
+        pulse.setCrossfadePosition (voice.crossfadeSetting);
+
+    const float semitones = params.pulsePitch->getValue() * 2.0f * pitchRange - pitchRange;
+    if (semitones != pulse.getPitch())
+    {
+        pulse.setPitch (semitones);
+        pulse.startNeedsUpdate = true;
+    }
+
+    const double start = params.pulseStart->getValue();
+    if (pulse.startNeedsUpdate || start != pulse.getStartSetting())
+        pulse.updateStart (start);
+
+    // Noise.
+    voice.noiseRandomStep = params.noiseRandomStep->get();
+    if (! voice.noiseRandomStep)
+        voice.setNoiseClock (params.noiseClock->get());
+
+    const float attackMs = params.noiseAttack->getValue() * maxEnvelopeMs;
+    const float decayMs = params.noiseDecay->getValue() * maxEnvelopeMs;
+    const float shape = params.noiseEnvelopeShape->getValue();
+
+    for (auto* envelope : { &voice.soundEnvelope, &voice.displayEnvelope })
+    {
+        envelope->setTimes (attackMs, decayMs);
+        envelope->setShape (shape);
+    }
+
+    voice.setLegato (params.noiseEnvelopeLegato->get());
+    voice.setNoiseTone (params.noiseTone->getValue());
+
+    voice.enabled = params.sequencerEnable->get();
+
+    // TODO(effects): the effect settings follow here once the effect units have their setters:
+    //  - octave band from Octave Frequency;
+    //  - echo sync, time (free: 1 - 0.999 r seconds; synced: 60 / 120.01 x the beats table), input
+    //    gain 1, feedback target (Echo Feedback squared x 1.15), enable target from Echo Enable;
+    //  - spring pre-delay target (Spring PreDelay x 0.5 s in samples) and tone filters;
+    //  - phaser feedback target (1.98 x Phaser Feedback - 0.99) and LFO rate (Phaser Rate in Hz).
+
     setBypassed (! params.bypass->get());
+}
+
+void MivexProcessor::applyMidiNote()
+{
+    const double note = lastMidiNote;
+    const double hz = 440.0 * std::pow (2.0, (note - 69.0) / 12.0);
+
+    if (midiToRate)
+    {
+        voice.samplesPerStep = sampleRate / hz;
+        params.sequencerRate->setValue (juce::jlimit (0.0f, 1.0f, vantle::normaliseLogWithCentre ((float) hz, slowestRate, fastestRate, centreRate)));
+        params.sequencerSync->setValue (0.0f);
+    }
+
+    if (midiToPulsePitch)
+    {
+        // Note 60 plays the sample at its own pitch.
+        const auto semitones = (float) juce::jlimit (-(double) pitchRange, (double) pitchRange, note - 60.0);
+        voice.pulse.setPitch (semitones);
+        voice.pulse.startNeedsUpdate = true;
+        params.pulsePitch->setValue ((semitones + pitchRange) / (2.0f * pitchRange));
+    }
+
+    if (midiToNoiseClock)
+    {
+        const float clock = juce::jlimit (lowestClock, highestClock, (float) hz);
+
+        if (! voice.noiseRandomStep)
+            voice.setNoiseClock (clock);
+
+        params.noiseClock->setValue (vantle::normaliseLog (clock, lowestClock, highestClock));
+    }
 }
 
 } // namespace mivex

@@ -1,11 +1,19 @@
 #include "core/MivexProcessor.h"
 
+#include "core/OutputStage.h"
+#include "core/ScopedFlushDenormals.h"
+
 namespace mivex
 {
 
 void MivexProcessor::renderBlock (juce::AudioBuffer<float>& buffer, int numSamples)
 {
-    const juce::ScopedNoDenormals noDenormals;
+    const ScopedFlushDenormals flushDenormals;
+
+    if (buffer.getNumChannels() < 2)
+        return;
+
+    numSamples = juce::jlimit (0, buffer.getNumSamples(), numSamples);
 
     buffer.setNotClear();
     params.takeSmootherTargets();
@@ -13,22 +21,79 @@ void MivexProcessor::renderBlock (juce::AudioBuffer<float>& buffer, int numSampl
     auto* left = buffer.getWritePointer (0);
     auto* right = buffer.getWritePointer (1);
 
-    auto& volume = params.sequencerVolume->valueSmoother.smoother;
+    // The host again, as the block processing read it: the tempo and the transport.
+    double bpm = 120.0;
+    bool playing = false;
 
-    for (int i = 0; i < numSamples; ++i)
+    if (auto* playHead = getPlayHead())
     {
-        const float v = volume.next();
-        const float s = voice.renderSample() * v * v;
-        left[i] += s;
-        right[i] += s;
+        if (const auto position = playHead->getPosition())
+        {
+            if (const auto hostBpm = position->getBpm())
+                bpm = *hostBpm;
+
+            playing = position->getIsPlaying();
+        }
     }
 
+    // With Trigger SYNC and the host stopped the voice is neither advanced nor heard.
+    const bool standStill = params.sequencerTrigger->get() && ! playing;
+    const bool followHost = params.sequencerSync->get() && voice.hostLocked && bpm > 0.0 && sampleRate > 0.0;
+    const double quartersPerSample = bpm / 60.0 / sampleRate;
+
+    if (! standStill)
+    {
+        auto& volume = params.sequencerVolume->valueSmoother.smoother;
+
+        for (int i = 0; i < numSamples; ++i)
+        {
+            if (followHost)
+            {
+                voice.hostPosition += quartersPerSample;
+                voice.syncToHostPosition (voice.hostPosition);
+            }
+
+            const float v = volume.next();
+            const float s = voice.renderSample() * v * v;
+            left[i] += s;
+            right[i] += s;
+        }
+    }
+
+    // Character chain, always on.
     randomGain.process (left, right, numSamples);
 
     for (int i = 0; i < numSamples; ++i)
         modulatedDelay.processSample (left[i], right[i]);
 
     dcBlocker.process (left, right, numSamples);
+
+    // The routing window's order is taken once per block; a word that is not an order of the four
+    // effects (never written by the window) leaves the previous one in place.
+    unpackEffectOrder (requestedEffectOrder.load (std::memory_order_acquire), activeEffectOrder);
+
+    for (const auto effect : activeEffectOrder)
+    {
+        switch (effect)
+        {
+            case 0: echo.process (left, right, numSamples, params.echoMix->valueSmoother.smoother, params.echoEnable->valueSmoother.smoother); break;
+            case 1: octave.process (left, right, numSamples, params.octaveMix->valueSmoother.smoother, params.octaveEnable->valueSmoother.smoother); break;
+            case 2: phaser.process (left, right, numSamples, params.phaserMix->valueSmoother.smoother, params.phaserEnable->valueSmoother.smoother); break;
+            case 3: spring.process (left, right, numSamples, params.springMix->valueSmoother.smoother, params.springEnable->valueSmoother.smoother); break;
+            default: break;
+        }
+    }
+
+    if (outputSaturation.load (std::memory_order_relaxed))
+    {
+        saturateBlock (left, numSamples);
+        saturateBlock (right, numSamples);
+    }
+    else
+    {
+        clipBlock (left, numSamples);
+        clipBlock (right, numSamples);
+    }
 }
 
 } // namespace mivex
