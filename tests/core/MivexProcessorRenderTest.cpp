@@ -24,6 +24,14 @@ namespace
         return p;
     }
 
+    /** Every effect switched off through the host, and given time to fade out. */
+    void switchEffectsOff (ProcessorHarness& harness)
+    {
+        for (auto* id : { "EchoEnable", "OctaveEnable", "PhaserEnable", "SpringEnable" })
+            harness.setParameter (id, 0.0f);
+        harness.renderBlock (1024);
+    }
+
     /** A click in every slot: ten samples at full level, then silence. */
     std::unique_ptr<PulseSampleSlots> makeClicks()
     {
@@ -40,6 +48,7 @@ namespace
         explicit ClickingProcessor (float sequencerVolume)
         {
             auto& p = *harness.processor;
+            switchEffectsOff (harness);
             harness.setParameter ("Pattern", 5.0f / 7.0f);
             harness.setParameter ("NoiseVolume", 0.0f);
             harness.setParameter ("PulseVolume", 0.3f);
@@ -99,38 +108,38 @@ TEST (OutputStage, ClipAtPlusOrMinusTwo)
 
 TEST (BlockRender, OutputStageFollowsTheSaturationSwitch)
 {
-    // Alternating signs at the highest frequency pass the character chain's DC high-pass, so the
-    // level that reaches the output stage is known (the chain's gain wobble stays within 0.89 and 1).
+    // A 1 kHz sine passes the character chain nearly unchanged (its gain wobble stays within 0.89
+    // and 1), so the level that reaches the output stage is known.
     ProcessorHarness harness;
     auto& p = *harness.processor;
-    juce::AudioBuffer<float> buffer (2, 512);
+    switchEffectsOff (harness);
+    juce::AudioBuffer<float> buffer (2, 960);
+    double phase = 0.0;
 
-    auto renderAlternating = [&] (float left, float right)
+    auto renderSine = [&] (float left, float right)
     {
-        for (int i = 0; i < 512; ++i)
+        for (int i = 0; i < buffer.getNumSamples(); ++i, phase += 2.0 * juce::MathConstants<double>::pi * 1000.0 / 48000.0)
         {
-            const float sign = (i % 2 == 0) ? 1.0f : -1.0f;
-            buffer.setSample (0, i, sign * left);
-            buffer.setSample (1, i, sign * right);
+            buffer.setSample (0, i, left * (float) std::sin (phase));
+            buffer.setSample (1, i, right * (float) std::sin (phase));
         }
-        p.renderBlock (buffer, 512);
+        p.renderBlock (buffer, buffer.getNumSamples());
     };
 
-    renderAlternating (100.0f, 50.0f);
-    renderAlternating (100.0f, 50.0f);
-    for (int i = 400; i < 512; ++i)
-    {
-        EXPECT_NEAR (std::abs (buffer.getSample (0, i)), 1.0067f, 1e-3) << i;
-        EXPECT_NEAR (std::abs (buffer.getSample (1, i)), 1.0054f, 1e-3) << i;
-    }
+    renderSine (100.0f, 50.0f);
+    renderSine (100.0f, 50.0f);
+    EXPECT_NEAR (peak (buffer, 0), 1.00665f, 5e-4);
+    EXPECT_NEAR (peak (buffer, 1), 1.0052f, 5e-4);
 
     p.outputSaturation = false;
-    renderAlternating (3.5f, 7.0f);
-    for (int i = 400; i < 512; ++i)
-    {
-        EXPECT_EQ (std::abs (buffer.getSample (0, i)), 2.0f) << i;
-        EXPECT_EQ (std::abs (buffer.getSample (1, i)), 2.0f) << i;
-    }
+    renderSine (3.5f, 7.0f);
+    EXPECT_EQ (peak (buffer, 0), 2.0f);
+    EXPECT_EQ (peak (buffer, 1), 2.0f);
+
+    int clipped = 0;
+    for (int i = 0; i < buffer.getNumSamples(); ++i)
+        clipped += std::abs (buffer.getSample (1, i)) == 2.0f ? 1 : 0;
+    EXPECT_GT (clipped, buffer.getNumSamples() / 2);
 }
 
 TEST (BlockRender, DisabledSequencerRendersExactZeros)
