@@ -89,12 +89,17 @@ void MivexProcessor::applyParameters()
 
     voice.enabled = params.sequencerEnable->get();
 
-    // TODO(effects): the effect settings follow here once the effect units have their setters:
-    //  - octave band from Octave Frequency;
-    //  - echo sync, time (free: 1 - 0.999 r seconds; synced: 60 / 120.01 x the beats table), input
-    //    gain 1, feedback target (Echo Feedback squared x 1.15), enable target from Echo Enable;
-    //  - spring pre-delay target (Spring PreDelay x 0.5 s in samples) and tone filters;
-    //  - phaser feedback target (1.98 x Phaser Feedback - 0.99) and LFO rate (Phaser Rate in Hz).
+    octave.setBand (params.octaveFrequency->getIndex());
+
+    echo.setTiming (params.echoRate->getValue(), params.echoSync->get());
+    echo.setInputGain (1.0f);
+    echo.setFeedback (params.echoFeedback->getValue());
+    echo.setEnabled (params.echoEnable->get());
+
+    // TODO(effects): spring pre-delay target (Spring PreDelay x 0.5 s in samples) and tone filters.
+
+    phaser.setFeedback (params.phaserFeedback->getValue());
+    phaser.setLfoRate (params.phaserRate->get());
 
     setBypassed (! params.bypass->get());
 }

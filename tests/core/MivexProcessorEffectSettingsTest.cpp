@@ -53,7 +53,7 @@ TEST (ProcessorEffectSettings, EchoTimeSyncFeedbackAndEnableReachTheEcho)
     struct Row { float rate; bool sync; float feedback; bool enabled; double seconds; };
     const Row rows[] = {
         { 0.9f, false, 0.0f, true, 1.0 - 0.999 * 0.9 },
-        { 0.9f, false, 0.5f, true, 1.0 - 0.999 * 0.9 },
+        { 0.9f, false, 0.8f, true, 1.0 - 0.999 * 0.9 },
         { 0.5f, true, 0.0f, true, 60.0 / 120.01 * 0.5 },
         { 0.9f, false, 0.0f, false, 1.0 - 0.999 * 0.9 },
     };
@@ -82,11 +82,12 @@ TEST (ProcessorEffectSettings, EchoTimeSyncFeedbackAndEnableReachTheEcho)
         EXPECT_NEAR (heard.lag, lag, std::ceil (EchoEffect::timeWobbleSeconds * fs) + 3) << where;
         EXPECT_GT (heard.firstPeak, 0.05f) << where;
 
-        // Feedback 0.5 squared x 1.15 brings a second, quieter echo; none without feedback.
+        // Feedback 0.8 squared x 1.15 brings a second echo, smeared by the feedback low-pass;
+        // without feedback only the dither is left there.
         if (row.feedback > 0.0f)
             EXPECT_GT (heard.secondPeak, 0.1f * heard.firstPeak) << where;
         else
-            EXPECT_LT (heard.secondPeak, 1.0e-2f) << where;
+            EXPECT_LT (heard.secondPeak, 0.02f * heard.firstPeak) << where;
     }
 }
 
@@ -115,19 +116,20 @@ TEST (ProcessorEffectSettings, PhaserRateAndFeedbackReachThePhaser)
         auto& mapped = harness.processor->phaser;
         EXPECT_FLOAT_EQ (mapped.sweep.getRate(), harness.processor->params.phaserRate->get());
 
-        // At DC every all-pass stage and the feedback low-pass pass unchanged, so a small
-        // constant comes out raised by 1 / (1 - feedback gain).
+        // At DC every all-pass stage and the feedback low-pass pass unchanged, so a constant small
+        // enough for tanh to be the identity comes out raised by 1 / (1 - feedback gain).
+        constexpr float level = 1.0e-6f;
         PhaserEffect phaser = mapped;
         phaser.sweep.setRateNow (0.0f);
         float l = 0.0f, r = 0.0f;
         for (int i = 0; i < (int) (3 * fs); ++i)
         {
-            l = r = 1.0e-4f;
+            l = r = level;
             phaser.processSample (l, r);
         }
 
         const double gain = 1.98 * feedback - 0.99;
-        EXPECT_NEAR (l / 1.0e-4, 1.0 / (1.0 - gain), 1.0e-3 / (1.0 - gain)) << "feedback " << feedback;
+        EXPECT_NEAR (l / level, 1.0 / (1.0 - gain), 1.0e-3 / (1.0 - gain)) << "feedback " << feedback;
     }
 }
 
