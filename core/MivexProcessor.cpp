@@ -13,19 +13,27 @@ namespace
 
     // Shown until the first preset is loaded.
     const char* const defaultPresetPath = "Default";
+
+    // prepareToPlay's longest wait for the selected bank (eight short files).
+    constexpr int bankLoadWaitMs = 3000;
 }
 
 MivexProcessor::MivexProcessor()
     : juce::AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
       vantle::VantleProcessor (productNameText, makerNameText),
+      rescanThread (*this),
       midiLearn (productNameText, makerNameText),
-      notifications (newsIdentifier)
+      notifications (newsIdentifier),
+      clipboard (vantle::TextClipboard::createSystemClipboard())
 {
     patternTable.clear();
 
     modulatedDelay.setDepth (0.05f);
     modulatedDelay.setRate (1.0f);
     modulatedDelay.setAmount (1.0f);
+
+    midiLearn.setProcessor (*this);
+    midiLearn.resizeToParameters();
 
     sharedData = vantle::SharedData::getInstance();
 
@@ -36,13 +44,18 @@ MivexProcessor::MivexProcessor()
     lookAndFeel->setColour (juce::ComboBox::textColourId, juce::Colour (0xffffac1c));
 
     // The bank names must exist before the parameters: they are Pulse Bank's choices.
-    bankNames.add ("No libraries found");
+    loadSampleDatabase();
 
     initPatternTable();
     cycleEndRandom.setSeedRandomly();
     installLaneRandomisers();
 
     params.create (*this, bankNames, [this] (const juce::String&, float) { onParameterChanged(); });
+
+    loadInitPreset();
+
+    midiLearn.resizeToParameters();
+    midiLearn.loadFile();
 
     notifications.startupCheck();
 }
@@ -52,7 +65,7 @@ MivexProcessor::~MivexProcessor()
     sharedData.reset();
     lookAndFeel.reset();
 
-    // Threads stop before the objects they use go away.
+    // Threads stop before the objects they use go away; a running rescan ends at its next file.
     rescanThread.stopThread (-1);
 }
 
@@ -110,6 +123,11 @@ void MivexProcessor::prepareToPlay (double newSampleRate, int maximumBlockSize)
     dcBlocker.setFrequency (15.9);   // glides down from the constructed 20 kHz on the first preparation
 
     vantle::prepareGainRamps (bypassRamps, sampleRate, 20.0);
+
+    // No audio runs here, so the selected bank may be waited for: the first block already plays it.
+    updatePulseBank();
+    bankLoader.waitUntilLoaded (bankLoadWaitMs);
+    adoptLoadedPulseSlots();
 
     applyParameters();
     reset();

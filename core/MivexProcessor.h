@@ -3,7 +3,10 @@
 #include "core/MidiLearnMap.h"
 #include "core/MivexParameters.h"
 #include "core/NoisesThread.h"
+#include "core/PulseBankLoader.h"
 #include "core/SampleBank.h"
+#include "core/SampleDatabase.h"
+#include "core/TextClipboard.h"
 #include "core/VantleProcessor.h"
 #include "engine/BiquadFilter.h"
 #include "engine/EchoEffect.h"
@@ -62,8 +65,22 @@ public:
     /** Derives every engine setting from the parameters (audio thread, or while no audio runs). */
     void applyParameters();
 
-    /** The first step of applyParameters: brings the selected Pulse Bank's samples into the voice. */
+    /** The first step of applyParameters: when the selected Pulse Bank changed, or a rescan asks for
+        it, the bank loader reads its samples off the audio thread. */
     void updatePulseBank();
+
+    /** Audio thread (or while no audio runs): swaps in sample slots that the loader has finished.
+        Returns true when new slots arrived. */
+    bool adoptLoadedPulseSlots() noexcept;
+
+    /** MIDI channel filter of the standalone application: keeps one channel's events (-1 keeps all)
+        and drops note events with a note number above 127. */
+    static void filterMidiByChannel (juce::MidiBuffer& midi, int channel);
+
+    /** Copies numSamples of channel 0 of source into channel 0 of destination, from destinationStart,
+        and marks both as not clear. */
+    static void copyFirstChannel (juce::AudioBuffer<float>& destination, juce::AudioBuffer<float>& source,
+                                  int numSamples, int destinationStart = 0);
 
     /** Audio thread: renders one block of sound into a buffer of two or more channels. */
     void renderBlock (juce::AudioBuffer<float>& buffer, int numSamples);
@@ -96,15 +113,52 @@ public:
     juce::String stateTag() const;
 
     //==============================================================================
+    // Preset files and the clipboard (message thread).
+    void loadPresetFile (const juce::String& path);
+    /** Returns an empty text on success, else a message for the user. */
+    juce::String savePresetFile (const juce::File& file);
+    void loadInitPreset();
+    void copyPresetToClipboard();
+    void pastePresetFromClipboard();
+
+    /** The state XML as the text of a preset file or of the clipboard. */
+    juce::String createPresetText();
+
+    //==============================================================================
+    // Global settings (message thread).
+    void loadGlobalSettings();
+    void saveGlobalSettings();
+    void resendAllParameters();
+
+    //==============================================================================
+    // Sample bank database.
+    /** Message thread, at construction: reads the database, rebuilding it when needed. */
+    void loadSampleDatabase();
+
+    /** Rescans the bank folders and rewrites the database. fromRescan false: on the message thread
+        at construction, the lists are set at once. fromRescan true: on the rescan thread, the result
+        is handed to the message thread (adoptRescannedBanks). */
+    void rebuildSampleDatabase (bool fromRescan);
+
+    /** Message thread: swaps in the list of a finished rescan, updates the Pulse Bank choices and asks
+        the audio thread to reload the selected bank. Returns true when a list was waiting. */
+    bool adoptRescannedBanks();
+
+    /** True while a rescan runs or its result is not yet swapped in; the editor refills its bank box
+        once this turns false. */
+    bool isRescanPending() const { return rescanThread.isRescanPending(); }
+
+    //==============================================================================
     MivexParameters params;
 
-    bool midiToRate = true;               // written by the options menu, read on the audio thread
+    // The MIDI-to switches: written on the message thread (settings, options menu), read per block.
+    std::atomic<bool> midiToRate { true };
     double lastMidiNote = 0.0;            // audio thread
     int heldNotes = 0;                    // audio thread
-    bool pulseFadeout = true;
-    bool midiToStart = true;
-    bool midiToPulsePitch = false;
-    bool midiToNoiseClock = false;
+    std::atomic<bool> pulseFadeout { true };
+    std::atomic<bool> midiToStart { true };
+    std::atomic<bool> midiToPulsePitch { false };
+    std::atomic<bool> midiToNoiseClock { false };
     std::atomic<bool> pulseWaveformChanged { true }; // raised by the audio thread, cleared by the editor
 
     SequencerPatternTable patternTable;
@@ -121,15 +175,22 @@ public:
     std::atomic<uint32_t> requestedEffectOrder { 0x03020100u };
 
 
+    // The bank list as the editor reads it: message thread only, replaced whole when a rescan's
+    // result is swapped in. The loader keeps its own shared copy.
     juce::Array<SampleBank> sampleBanks;
     juce::StringArray bankNames;
-    int loadedBankIndex = -1;
+    std::atomic<int> loadedBankIndex { -1 };      // written by the audio thread, read by the editor
     int realBankCount = 1;
     int libraryBankIndex = -1;
     NoisesThread rescanThread;
-    bool noLibrariesFound = false;
-    bool bankReloadPending = false;
-    double rescanProgress = 0.0;
+    std::atomic<bool> noLibrariesFound { false }; // set from each rebuild's result; read by the audio thread
+    std::atomic<bool> bankReloadPending { false };// raised by the message thread, taken by the audio thread
+    std::atomic<double> rescanProgress { 0.0 };   // written by the rescan thread, read by the editor
+
+    std::atomic<bool> pulseStartUpdateRequested { false }; // raised by state loads, taken by the audio thread
+
+    PulseBankLoader bankLoader;
+    const PulseSampleSlots* currentPulseSlots = nullptr; // audio thread: the slots the voice plays
 
     ModulatedDelay modulatedDelay;
     RandomGainModulator randomGain;
@@ -142,6 +203,9 @@ public:
     std::unique_ptr<vantle::VantleLookAndFeel> lookAndFeel;
     std::shared_ptr<vantle::SharedData> sharedData;
 
+    /** Where the preset copy and paste go (the system clipboard; tests put a stand-in here). */
+    std::unique_ptr<vantle::TextClipboard> clipboard;
+
     static uint32_t packEffectOrder (const uint32_t order[4]) noexcept;
 
     /** Unpacks a requested order; false (and order untouched) unless it holds each of 0..3 once. */
@@ -153,6 +217,10 @@ private:
     void randomizeLane (int lane, juce::Random& generator) noexcept;
 
     juce::Random cycleEndRandom;          // audio thread only: the voice's cycle-end lane draws
+    void installBankList (SampleBankList list);
+    void handleControllers (const juce::MidiBuffer& midi);
+    void handleNotes (const juce::MidiBuffer& midi);
+    void renderChunked (juce::AudioBuffer<float>& buffer, int numSamples);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MivexProcessor)
 };

@@ -1,7 +1,23 @@
 #include "core/MivexProcessor.h"
 
+#include <cmath>
+
 namespace mivex
 {
+namespace
+{
+    constexpr double defaultBpm = 120.0;
+
+    bool isNoteOn (const juce::uint8* data, int size) noexcept
+    {
+        return size >= 3 && (data[0] & 0xf0) == 0x90 && data[2] > 0;
+    }
+
+    bool isNoteOff (const juce::uint8* data, int size) noexcept
+    {
+        return size >= 3 && ((data[0] & 0xf0) == 0x80 || ((data[0] & 0xf0) == 0x90 && data[2] == 0));
+    }
+}
 
 void MivexProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
@@ -10,34 +26,209 @@ void MivexProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiB
     if (! buffer.hasBeenCleared())
         buffer.clear();
 
-    if (parametersChanged.exchange (false))
+    // The MIDI channel setting filters only in the standalone application.
+    if (juce::JUCEApplicationBase::isStandaloneApp())
+        filterMidiByChannel (midi, midiChannel.load());
+
+    handleControllers (midi);
+
+    if (midiToRate.load() || midiToStart.load() || midiToPulsePitch.load() || midiToNoiseClock.load())
+        handleNotes (midi);
+
+    // Samples that the loader finished come in before the take-over, which recomputes the start.
+    const bool newSlots = adoptLoadedPulseSlots();
+
+    if (parametersChanged.exchange (false) || newSlots)
         applyParameters();
 
+    // Host position; a host without a play head or position leaves 120 bpm, position 0, stopped.
+    double bpm = defaultBpm, ppq = 0.0;
+    bool playing = false;
+
+    if (auto* head = getPlayHead())
+    {
+        if (const auto position = head->getPosition())
+        {
+            if (const auto hostBpm = position->getBpm())
+                bpm = *hostBpm;
+
+            if (const auto hostPpq = position->getPpqPosition())
+                ppq = *hostPpq;
+
+            playing = position->getIsPlaying();
+        }
+    }
+
+    // Nonsense from the host must not reach the voice's position arithmetic.
+    if (std::isnan (bpm) || std::isinf (bpm))
+        bpm = defaultBpm;
+
+    if (! std::isfinite (ppq))
+        ppq = 0.0;
+
+    if (! params.sequencerSync->get())
+    {
+        // FREE: the sequence starts again from step 0 each time the host's transport starts.
+        if (! playing)
+        {
+            hostStartArmed = true;
+        }
+        else if (hostStartArmed)
+        {
+            hostStartArmed = false;
+            voice.restart();
+        }
+    }
+    else
+    {
+        const double stepLength = voice.sequencerRateToStepLength (params.sequencerRate->getValue());
+        const double stepsPerSecond = 1.0 / (stepLength * 240.0 / bpm);
+
+        // A tempo of 0 or less gives an enormous step instead of a division by zero.
+        voice.samplesPerStep = stepsPerSecond > 0.0 ? voice.getSampleRate() / stepsPerSecond
+                                                    : voice.getSampleRate() / 0.00001;
+
+        if (params.sequencerTrigger->get() && playing)
+            voice.hostPosition = ppq;
+    }
+
+    renderChunked (buffer, numSamples);
+
+    midi.clear();
+}
+
+void MivexProcessor::renderChunked (juce::AudioBuffer<float>& buffer, int numSamples)
+{
     const int numOutputs = getTotalNumOutputChannels();
+
+    if (buffer.getNumChannels() < numOutputs)
+        return;
 
     if (numOutputs == 2)
     {
-        renderBlock (buffer, numSamples);
+        // The units are prepared for blockSize samples: a longer host block goes in chunks.
+        const int chunkSize = juce::jmax (1, blockSize);
+
+        for (int start = 0; start < numSamples; start += chunkSize)
+        {
+            const int chunk = juce::jmin (chunkSize, numSamples - start);
+            juce::AudioBuffer<float> part (buffer.getArrayOfWritePointers(), 2, start, chunk);
+            renderBlock (part, chunk);
+        }
+
+        buffer.setNotClear();
     }
     else if (numOutputs == 1)
     {
-        // The render buffer holds the prepared block size: longer host blocks go in chunks.
-        for (int start = 0; start < numSamples;)
+        // The render buffer holds the prepared block size, never more.
+        const int chunkSize = renderBuffer.getNumChannels() >= 2 ? renderBuffer.getNumSamples() : 0;
+
+        for (int start = 0; chunkSize > 0 && start < numSamples; start += chunkSize)
         {
-            const int chunk = juce::jmin (numSamples - start, renderBuffer.getNumSamples());
-            if (chunk <= 0)
-                break;
+            const int chunk = juce::jmin (chunkSize, numSamples - start);
 
             if (! renderBuffer.hasBeenCleared())
                 renderBuffer.clear();
 
             renderBlock (renderBuffer, chunk);
-            buffer.copyFrom (0, start, renderBuffer, 0, 0, chunk);
-            start += chunk;
+            copyFirstChannel (buffer, renderBuffer, chunk, start);
         }
     }
+    // Any other channel count stays silent.
+}
 
-    midi.clear();
+//==============================================================================
+void MivexProcessor::handleControllers (const juce::MidiBuffer& midi)
+{
+    const auto& parameters = getParameters();
+
+    for (const auto metadata : midi)
+    {
+        const auto* data = metadata.data;
+
+        if (metadata.numBytes < 3 || (data[0] & 0xf0) != 0xb0)
+            continue;
+
+        const int controller = data[1];
+        const int value = data[2];
+
+        // A parameter waiting for a controller takes this one; the file is saved on the message thread.
+        midiLearn.learnController (controller);
+
+        const int index = midiLearn.parameterForController (controller);
+
+        if (juce::isPositiveAndBelow (index, parameters.size()))
+            if (auto* parameter = parameters.getUnchecked (index))
+                parameter->setValueNotifyingHost (juce::jlimit (0.0f, 1.0f, (float) value / 127.0f));
+    }
+}
+
+void MivexProcessor::handleNotes (const juce::MidiBuffer& midi)
+{
+    for (const auto metadata : midi)
+    {
+        const auto* data = metadata.data;
+        const int size = metadata.numBytes;
+
+        if (isNoteOn (data, size))
+        {
+            if (data[1] > 127)
+                continue;
+
+            ++heldNotes;
+            lastMidiNote = (double) data[1];
+            applyMidiNote();
+
+            if (midiToStart.load())
+            {
+                params.sequencerEnable->setValue (1.0f);
+                voice.enabled = true;
+            }
+        }
+        else if (isNoteOff (data, size))
+        {
+            // Any note-off releases one count, whichever note it names.
+            heldNotes = juce::jmax (0, heldNotes - 1);
+
+            if (midiToStart.load() && heldNotes == 0)
+            {
+                params.sequencerEnable->setValue (0.0f);
+                voice.enabled = false;
+            }
+        }
+    }
+}
+
+//==============================================================================
+void MivexProcessor::filterMidiByChannel (juce::MidiBuffer& midi, int channel)
+{
+    juce::MidiBuffer kept;
+
+    for (const auto metadata : midi)
+    {
+        const auto message = metadata.getMessage();
+
+        if (channel != -1 && message.getChannel() != channel)
+            continue;
+
+        const auto* data = metadata.data;
+        const int size = metadata.numBytes;
+
+        if ((isNoteOn (data, size) || isNoteOff (data, size)) && data[1] > 127)
+            continue;
+
+        kept.addEvent (data, size, metadata.samplePosition);
+    }
+
+    midi.swapWith (kept);
+}
+
+void MivexProcessor::copyFirstChannel (juce::AudioBuffer<float>& destination, juce::AudioBuffer<float>& source,
+                                       int numSamples, int destinationStart)
+{
+    destination.copyFrom (0, destinationStart, source, 0, 0, numSamples);
+    destination.setNotClear();
+    source.setNotClear();
 }
 
 } // namespace mivex

@@ -1,5 +1,7 @@
 #include "core/MivexProcessor.h"
 
+#include "core/XmlFiles.h"
+
 #include <cmath>
 
 namespace mivex
@@ -23,7 +25,7 @@ std::unique_ptr<juce::XmlElement> MivexProcessor::createStateXml()
         const auto name = parameter->getName (50).removeCharacters (" ");
 
         if (auto* choice = dynamic_cast<VantleParameterChoice*> (parameter))
-            root->setAttribute (name, choice->choices[choice->getIndex()]);
+            root->setAttribute (name, choice->getChoiceText (choice->getIndex()));
         else
             root->setAttribute (name, (double) parameter->getValue());
     }
@@ -77,7 +79,7 @@ void MivexProcessor::readPatternsFromXml (const juce::XmlElement* root)
         if (! pattern->getTagName().equalsIgnoreCase ("Pattern"))
             continue;
 
-        const int p = pattern->getIntAttribute ("index", 0);
+        const int p = vantle::readIntAttribute (*pattern, "index", 0);
         if (! juce::isPositiveAndBelow (p, SequencerPatternTable::numPatterns))
             continue;
 
@@ -86,7 +88,7 @@ void MivexProcessor::readPatternsFromXml (const juce::XmlElement* root)
             if (! lane->getTagName().equalsIgnoreCase ("Lane"))
                 continue;
 
-            const int l = lane->getIntAttribute ("index", 0);
+            const int l = vantle::readIntAttribute (*lane, "index", 0);
             if (! juce::isPositiveAndBelow (l, SequencerPatternTable::numLanes))
                 continue;
 
@@ -96,7 +98,7 @@ void MivexProcessor::readPatternsFromXml (const juce::XmlElement* root)
 
             const int count = juce::jmin (pieces.size(), SequencerPatternTable::numSteps);
             for (int s = 0; s < count; ++s)
-                patternTable.steps[p][l][s] = pieces[s].getIntValue() != 0 ? 1 : 0;
+                patternTable.steps[p][l][s] = vantle::parseLeadingInt (pieces[s]) != 0 ? 1 : 0;
         }
     }
 }
@@ -130,10 +132,18 @@ void MivexProcessor::applyStateXml (const juce::XmlElement* element, bool asPres
         if (! std::isfinite (x))
             x = parameter->getDefaultValue();
 
+        // Every value we write lies in 0..1; anything else is damage, and the smoothers follow the
+        // normalised value, so 5.0 on a mix would be five times the signal.
+        x = juce::jlimit (0.0, 1.0, x);
+
         ranged->beginChangeGesture();
         ranged->setValueNotifyingHost ((float) x);
         ranged->endChangeGesture();
     }
+
+    // The next applyParameters recomputes the pulse start position.
+    pulseStartUpdateRequested.store (true);
+    parametersChanged.exchange (true);
 }
 
 void MivexProcessor::getStateInformation (juce::MemoryBlock& destination)

@@ -26,6 +26,9 @@ public:
     float getValueForText (const juce::String& text) const override;
     const juce::NormalisableRange<float>& getNormalisableRange() const override { return range; }
 
+    /** Makes the current value the default (message thread, while the processor is being built). */
+    void makeCurrentValueDefault() noexcept { defaultValue = getValue(); }
+
     /** On when the stored number is at least 0.5. */
     bool get() const noexcept { return value.load (std::memory_order_relaxed) >= 0.5f; }
 

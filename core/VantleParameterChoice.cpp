@@ -21,15 +21,20 @@ VantleParameterChoice::VantleParameterChoice (const juce::ParameterID& id, float
                                               juce::StringArray choiceTexts, bool isAutomatable)
     : RangedAudioParameter (makeVantleParameterID (id), id.getParamID()),
       choices (std::move (choiceTexts)),
-      range (choiceRange (choices.size())),
+      numChoices (choices.size()),
+      range (choiceRange (numChoices)),
       changeCallback (std::move (onChange)),
       automatable (isAutomatable)
 {
     defaultValue = range.snapToLegalValue (range.convertFrom0to1 (juce::jlimit (0.0f, 1.0f, normalisedDefault)));
     value.store (defaultValue);
 
-    valueToText = [this] (int index, int) { return juce::isPositiveAndBelow (index, choices.size()) ? choices[index] : juce::String(); };
-    textToValue = [this] (const juce::String& text) { return choices.indexOf (text, false); };
+    valueToText = [this] (int index, int) { return getChoiceText (index); };
+    textToValue = [this] (const juce::String& text)
+    {
+        const juce::SpinLock::ScopedLockType lock (choicesLock);
+        return choices.indexOf (text, false);
+    };
 }
 
 VantleParameterChoice::~VantleParameterChoice() = default;
@@ -52,13 +57,36 @@ float VantleParameterChoice::getDefaultValue() const
     return range.convertTo0to1 (range.snapToLegalValue (defaultValue));
 }
 
-int VantleParameterChoice::getNumSteps() const     { return choices.size(); }
+int VantleParameterChoice::getNumSteps() const     { return numChoices; }
 bool VantleParameterChoice::isDiscrete() const     { return true; }
 bool VantleParameterChoice::isAutomatable() const  { return automatable; }
 
 int VantleParameterChoice::getIndex() const noexcept
 {
     return (int) std::nearbyint (value.load (std::memory_order_relaxed));
+}
+
+void VantleParameterChoice::makeCurrentValueDefault() noexcept
+{
+    defaultValue = range.snapToLegalValue (range.convertFrom0to1 (juce::jlimit (0.0f, 1.0f, getValue())));
+}
+
+juce::String VantleParameterChoice::getChoiceText (int index) const
+{
+    const juce::SpinLock::ScopedLockType lock (choicesLock);
+    return juce::isPositiveAndBelow (index, choices.size()) ? choices[index] : juce::String();
+}
+
+juce::StringArray VantleParameterChoice::getChoices() const
+{
+    const juce::SpinLock::ScopedLockType lock (choicesLock);
+    return choices;
+}
+
+void VantleParameterChoice::replaceChoices (const juce::StringArray& newChoices)
+{
+    const juce::SpinLock::ScopedLockType lock (choicesLock);
+    choices = newChoices;
 }
 
 juce::String VantleParameterChoice::getText (float normalisedValue, int maximumLength) const

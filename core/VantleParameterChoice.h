@@ -29,9 +29,26 @@ public:
     /** The stored index rounded to the nearest integer (halves to even). */
     int getIndex() const noexcept;
 
-    const juce::StringArray choices;
+    /** Makes the current value the default (message thread, while the processor is being built). */
+    void makeCurrentValueDefault() noexcept;
+
+    /** The text of one choice; empty for an index without one. */
+    juce::String getChoiceText (int index) const;
+
+    /** A copy of the list of choices. */
+    juce::StringArray getChoices() const;
+
+    /** Replaces the texts of the choices (after a sample-bank rescan); the range, fixed when the
+        parameter was made, stays as it is, so indices beyond the new list have an empty text. */
+    void replaceChoices (const juce::StringArray& newChoices);
 
 private:
+    // The texts may be replaced on the message thread while a host thread asks for one;
+    // the audio thread never reads them.
+    juce::SpinLock choicesLock;
+    juce::StringArray choices;
+    const int numChoices;                 // fixed when made, like the range
+
     juce::NormalisableRange<float> range;
     std::atomic<float> value { 0.0f };
     float defaultValue = 0.0f;

@@ -89,6 +89,11 @@ void VantleParameterFloat::setValue (float newValue)
         changeCallback (getName (50), getValue());
 }
 
+void VantleParameterFloat::makeCurrentValueDefault() noexcept
+{
+    defaultValue = range.snapToLegalValue (range.convertFrom0to1 (juce::jlimit (0.0f, 1.0f, getValue())));
+}
+
 float VantleParameterFloat::getDefaultValue() const
 {
     return range.convertTo0to1 (range.snapToLegalValue (defaultValue));

@@ -56,6 +56,10 @@ public:
     bool isMetaParameter() const override;
     const juce::NormalisableRange<float>& getNormalisableRange() const override { return range; }
 
+    /** Makes the current value the default (the "Init" preset's values become the defaults).
+        Message thread, while the processor is being built. */
+    void makeCurrentValueDefault() noexcept;
+
     /** The current value in the parameter's own units. */
     float get() const noexcept { return value.load (std::memory_order_relaxed); }
 

@@ -37,7 +37,7 @@ public:
     double windowScale = 1.0;
     float brightness = 0.0f, contrast = 0.0f;
     juce::String customBanksPath;
-    int midiChannel = -1;                 // -1: every channel
+    std::atomic<int> midiChannel { -1 };  // -1: every channel; read by the audio thread
     juce::StringArray lockedParameterNames;
     juce::String lockedParameterText;
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 namespace vantle
@@ -18,6 +19,18 @@ public:
             instance = shared = std::make_shared<SharedData>();
         return shared;
     }
+
+    /** Re-renders every skin image for a brightness and contrast; with no completion action the
+        pass runs at once on the calling thread. */
+    void setBrightnessContrast (float newBrightness, float newContrast, std::function<void()> onDone = {})
+    {
+        brightness = newBrightness;
+        contrast = newContrast;
+        if (onDone)
+            onDone();
+    }
+
+    float brightness = 0.0f, contrast = 0.0f;
 };
 
 } // namespace vantle

@@ -3,7 +3,9 @@
 #include <utility>
 
 #if JUCE_WINDOWS
+ #include <windows.h>
  #include <shlobj.h>
+ #pragma comment (lib, "shell32.lib")
 #endif
 
 namespace vantle::platform
@@ -21,8 +23,9 @@ namespace
     juce::File systemFolder()
     {
        #if JUCE_WINDOWS
-        wchar_t path[MAX_PATH] = {};
-        if (SHGetSpecialFolderPathW (nullptr, path, CSIDL_COMMON_DOCUMENTS, FALSE))
+        // CSIDL 46, the public documents folder; not created when it is missing.
+        wchar_t path[MAX_PATH + 1] = {};
+        if (SHGetSpecialFolderPathW (nullptr, path, CSIDL_COMMON_DOCUMENTS, FALSE) && path[0] != 0)
             return juce::File (juce::String (path));
         return {};
        #else

@@ -1,0 +1,105 @@
+#include "core/XmlFiles.h"
+
+#include <limits>
+
+namespace vantle
+{
+namespace
+{
+    // Far above any file of ours (a database of 250 banks is well under a megabyte).
+    constexpr juce::int64 maximumXmlFileBytes = 32 * 1024 * 1024;
+}
+
+juce::String xmlToText (const juce::XmlElement& element)
+{
+    return element.toString (juce::XmlElement::TextFormat());
+}
+
+bool replaceFileAtomically (const juce::File& file, const juce::String& text)
+{
+    if (file == juce::File() || file.isDirectory())
+        return false;
+
+    if (! file.getParentDirectory().createDirectory())
+        return false;
+
+    juce::TemporaryFile temporary (file, juce::TemporaryFile::useHiddenFile);
+
+    {
+        juce::FileOutputStream out (temporary.getFile());
+
+        if (out.failedToOpen())
+            return false;
+
+        if (! out.writeText (text, false, false, nullptr))
+            return false;
+
+        out.flush();
+
+        if (out.getStatus().failed())
+            return false;
+    }
+
+    return temporary.overwriteTargetFileWithTemporary();
+}
+
+bool writeXmlAtomically (const juce::File& file, const juce::XmlElement& element)
+{
+    return replaceFileAtomically (file, xmlToText (element));
+}
+
+std::unique_ptr<juce::XmlElement> parseXmlText (const juce::String& text)
+{
+    if (text.containsIgnoreCase ("<!DOCTYPE"))
+        return nullptr;
+
+    // Parsed from text, without an input source, so no other file can ever be opened.
+    juce::XmlDocument document (text);
+    return document.getDocumentElement();
+}
+
+std::unique_ptr<juce::XmlElement> readXmlFile (const juce::File& file)
+{
+    if (! file.existsAsFile() || file.getSize() > maximumXmlFileBytes)
+        return nullptr;
+
+    return parseXmlText (file.loadFileAsString());
+}
+
+int parseLeadingInt (const juce::String& text) noexcept
+{
+    auto p = text.getCharPointer().findEndOfWhitespace();
+    const bool negative = *p == '-';
+
+    if (negative)
+        ++p;
+
+    // Accumulates towards the sign's limit so that a long run of digits saturates.
+    constexpr juce::int64 limit = (juce::int64) std::numeric_limits<int>::max() + 1;
+    juce::int64 value = 0;
+
+    for (;;)
+    {
+        const auto c = p.getAndAdvance();
+
+        if (c < '0' || c > '9')
+            break;
+
+        value = juce::jmin (limit, value * 10 + (juce::int64) (c - '0'));
+    }
+
+    if (negative)
+        return (int) -value;
+
+    return (int) juce::jmin (value, (juce::int64) std::numeric_limits<int>::max());
+}
+
+int readIntAttribute (const juce::XmlElement& element, const juce::String& name, int fallback) noexcept
+{
+    if (! element.hasAttribute (name))
+        return fallback;
+
+    return parseLeadingInt (element.getStringAttribute (name));
+}
+
+} // namespace vantle

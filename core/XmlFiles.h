@@ -1,0 +1,37 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <memory>
+
+namespace vantle
+{
+
+/** The one text form of every XML file the plug-in writes: the XML declaration, lines wrapped
+    at 60 characters and "\r\n" line ends (juce::XmlElement's default text format). */
+juce::String xmlToText (const juce::XmlElement& element);
+
+/** Replaces a file's content in one step: the text goes into a temporary sibling, which is
+    flushed and then renamed over the file. A crash or a full disk leaves the old file whole.
+    Creates missing parent folders. Returns false when any step fails. */
+bool replaceFileAtomically (const juce::File& file, const juce::String& text);
+
+/** xmlToText, written with replaceFileAtomically. */
+bool writeXmlAtomically (const juce::File& file, const juce::XmlElement& element);
+
+/** Parses an XML document held as text. Documents with a document type declaration are refused:
+    none of ours has one, and its entities could pull other files into values or expand without end. */
+std::unique_ptr<juce::XmlElement> parseXmlText (const juce::String& text);
+
+/** Reads a file as text and parses it with parseXmlText; a missing, unreadable or oversized file
+    gives null. */
+std::unique_ptr<juce::XmlElement> readXmlFile (const juce::File& file);
+
+/** The whole number at the start of a text, read the way juce::String::getIntValue does (leading
+    spaces, an optional minus, digits), but saturated instead of wrapping. No digits give 0. */
+int parseLeadingInt (const juce::String& text) noexcept;
+
+/** An integer attribute read with parseLeadingInt; fallback when the attribute is missing. */
+int readIntAttribute (const juce::XmlElement& element, const juce::String& name, int fallback) noexcept;
+
+} // namespace vantle
