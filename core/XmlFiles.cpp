@@ -55,7 +55,13 @@ std::unique_ptr<juce::XmlElement> parseXmlText (const juce::String& text)
 
     // Parsed from text, without an input source, so no other file can ever be opened.
     juce::XmlDocument document (text);
-    return document.getDocumentElement();
+    auto element = document.getDocumentElement();
+
+    // A cut-off document still yields an element; it counts as not parsed all the same.
+    if (document.getLastParseError().isNotEmpty())
+        return nullptr;
+
+    return element;
 }
 
 std::unique_ptr<juce::XmlElement> readXmlFile (const juce::File& file)

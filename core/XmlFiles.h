@@ -19,8 +19,9 @@ bool replaceFileAtomically (const juce::File& file, const juce::String& text);
 /** xmlToText, written with replaceFileAtomically. */
 bool writeXmlAtomically (const juce::File& file, const juce::XmlElement& element);
 
-/** Parses an XML document held as text. Documents with a document type declaration are refused:
-    none of ours has one, and its entities could pull other files into values or expand without end. */
+/** Parses an XML document held as text; null when it is not well formed (a cut-off file too).
+    Documents with a document type declaration are refused: none of ours has one, and its entities
+    could pull other files into values or expand without end. */
 std::unique_ptr<juce::XmlElement> parseXmlText (const juce::String& text);
 
 /** Reads a file as text and parses it with parseXmlText; a missing, unreadable or oversized file

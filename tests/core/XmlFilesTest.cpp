@@ -1,0 +1,62 @@
+#include "core/XmlFiles.h"
+#include "support/TemporaryDataRoot.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+TEST (XmlFiles, LeadingIntegersSaturateInsteadOfWrapping)
+{
+    struct Row { const char* text; int expected; };
+    const Row rows[] = {
+        { "0", 0 }, { "7", 7 }, { "-5", -5 }, { "  42", 42 }, { "12abc", 12 }, { "abc", 0 }, { "", 0 },
+        { "2147483647", 2147483647 }, { "2147483648", 2147483647 }, { "4294967296", 2147483647 },
+        { "-2147483648", std::numeric_limits<int>::min() }, { "-99999999999999999999", std::numeric_limits<int>::min() },
+        { "1.9", 1 }, { "+3", 0 },
+    };
+
+    for (const auto& row : rows)
+        EXPECT_EQ (vantle::parseLeadingInt (row.text), row.expected) << row.text;
+}
+
+TEST (XmlFiles, ADocumentTypeDeclarationIsRefused)
+{
+    mivex::test::TemporaryDataRoot root;
+    const auto secret = root.documents().getChildFile ("secret.txt");
+    secret.replaceWithText ("SECRET");
+
+    const auto path = secret.getFullPathName();
+    const juce::String hostile[] = {
+        "<!DOCTYPE r SYSTEM \"" + path + "\"><r a=\"&x;\"/>",
+        "<!DOCTYPE r [<!ENTITY x SYSTEM \"" + path + "\">]><r a=\"&x;\"/>",
+        "<?xml version=\"1.0\"?><!doctype r [<!ENTITY a \"&a;&a;\">]><r a=\"&a;\"/>",
+    };
+
+    for (const auto& text : hostile)
+        EXPECT_EQ (vantle::parseXmlText (text), nullptr) << text;
+
+    EXPECT_NE (vantle::parseXmlText ("<r a=\"1\"/>"), nullptr);
+}
+
+TEST (XmlFiles, AtomicWritesReplaceTheWholeFileAndLeaveNoTemporaries)
+{
+    mivex::test::TemporaryDataRoot root;
+    const auto file = root.documents().getChildFile ("sub/dir/file.xml");
+
+    ASSERT_TRUE (vantle::replaceFileAtomically (file, "first, a rather longer content"));
+    ASSERT_TRUE (vantle::replaceFileAtomically (file, "second"));
+
+    EXPECT_EQ (file.loadFileAsString(), "second");
+    EXPECT_EQ (file.getParentDirectory().getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1);
+}
+
+TEST (XmlFiles, TheTextFormatHasTheDeclarationAndCarriageReturns)
+{
+    juce::XmlElement root ("R");
+    root.createNewChildElement ("C")->setAttribute ("a", 1);
+
+    EXPECT_EQ (vantle::xmlToText (root), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<R>\r\n  <C a=\"1\"/>\r\n</R>\r\n");
+}
+
+} // namespace
