@@ -4,8 +4,9 @@ namespace mivex::test
 {
 
 TemporaryDataRoot::TemporaryDataRoot()
+    // A fresh name per root: test processes run in parallel and would race for a numbered one.
     : folder (juce::File::getSpecialLocation (juce::File::tempDirectory)
-                  .getNonexistentChildFile ("mivex-test-root", {}, false))
+                  .getChildFile ("mivex-test-root-" + juce::Uuid().toString()))
 {
     folder.createDirectory();
     previous = vantle::platform::overrideCommonDocumentsFolder (folder);

@@ -282,7 +282,12 @@ void checkStateRoundTrip (juce::VSTPluginFormat& format, const juce::PluginDescr
         const auto expected = params[i]->getValue();
         const auto actual = restoredParams[i]->getValue();
 
-        if (std::abs (expected - actual) > 1.0e-6f)
+        // Pulse Bank is saved by its bank name: among equal names (the list's "empty" fillers)
+        // the first comes back, which is the same choice to the user.
+        const bool sameChoice = params[i]->getName (64) == "Pulse Bank"
+                                && params[i]->getCurrentValueAsText() == restoredParams[i]->getCurrentValueAsText();
+
+        if (std::abs (expected - actual) > 1.0e-6f && ! sameChoice)
         {
             ++differing;
             std::cout << "differs   " << i << " " << params[i]->getName (64) << ": " << expected
