@@ -82,6 +82,11 @@ public:
     static void copyFirstChannel (juce::AudioBuffer<float>& destination, juce::AudioBuffer<float>& source,
                                   int numSamples, int destinationStart = 0);
 
+    /** The host's tempo, position and transport for this block: 120 bpm, position 0 and stopped
+        when the host gives none; a tempo or position that is not a finite number counts as none. */
+    struct HostPosition { double bpm = 120.0, ppq = 0.0; bool playing = false; };
+    HostPosition readHostPosition() const;
+
     /** Audio thread: renders one block of sound into a buffer of two or more channels. */
     void renderBlock (juce::AudioBuffer<float>& buffer, int numSamples);
 

@@ -6,8 +6,6 @@ namespace mivex
 {
 namespace
 {
-    constexpr double defaultBpm = 120.0;
-
     bool isNoteOn (const juce::uint8* data, int size) noexcept
     {
         return size >= 3 && (data[0] & 0xf0) == 0x90 && data[2] > 0;
@@ -41,30 +39,7 @@ void MivexProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiB
     if (parametersChanged.exchange (false) || newSlots)
         applyParameters();
 
-    // Host position; a host without a play head or position leaves 120 bpm, position 0, stopped.
-    double bpm = defaultBpm, ppq = 0.0;
-    bool playing = false;
-
-    if (auto* head = getPlayHead())
-    {
-        if (const auto position = head->getPosition())
-        {
-            if (const auto hostBpm = position->getBpm())
-                bpm = *hostBpm;
-
-            if (const auto hostPpq = position->getPpqPosition())
-                ppq = *hostPpq;
-
-            playing = position->getIsPlaying();
-        }
-    }
-
-    // Nonsense from the host must not reach the voice's position arithmetic.
-    if (std::isnan (bpm) || std::isinf (bpm))
-        bpm = defaultBpm;
-
-    if (! std::isfinite (ppq))
-        ppq = 0.0;
+    const auto [bpm, ppq, playing] = readHostPosition();
 
     if (! params.sequencerSync->get())
     {
@@ -95,6 +70,28 @@ void MivexProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiB
     renderChunked (buffer, numSamples);
 
     midi.clear();
+}
+
+MivexProcessor::HostPosition MivexProcessor::readHostPosition() const
+{
+    HostPosition host;
+
+    if (auto* head = getPlayHead())
+    {
+        if (const auto position = head->getPosition())
+        {
+            // Nonsense from the host must not reach the voice's position arithmetic.
+            if (const auto bpm = position->getBpm(); bpm && std::isfinite (*bpm))
+                host.bpm = *bpm;
+
+            if (const auto ppq = position->getPpqPosition(); ppq && std::isfinite (*ppq))
+                host.ppq = *ppq;
+
+            host.playing = position->getIsPlaying();
+        }
+    }
+
+    return host;
 }
 
 void MivexProcessor::renderChunked (juce::AudioBuffer<float>& buffer, int numSamples)

@@ -22,19 +22,9 @@ void MivexProcessor::renderBlock (juce::AudioBuffer<float>& buffer, int numSampl
     auto* right = buffer.getWritePointer (1);
 
     // The host again, as the block processing read it: the tempo and the transport.
-    double bpm = 120.0;
-    bool playing = false;
-
-    if (auto* playHead = getPlayHead())
-    {
-        if (const auto position = playHead->getPosition())
-        {
-            if (const auto hostBpm = position->getBpm())
-                bpm = *hostBpm;
-
-            playing = position->getIsPlaying();
-        }
-    }
+    const auto host = readHostPosition();
+    const double bpm = host.bpm;
+    const bool playing = host.playing;
 
     // With Trigger SYNC and the host stopped the voice is neither advanced nor heard.
     const bool standStill = params.sequencerTrigger->get() && ! playing;

@@ -164,23 +164,37 @@ TEST_F (ProcessBlockTest, WithoutMidiToStartNotesCountButLeaveTheSequencerAlone)
 
 TEST_F (ProcessBlockTest, FreeModeRestartsTheSequenceEachTimeTheHostStarts)
 {
+    // 20 steps per second at 48 kHz: 2400 samples per step.
     harness.setParameter ("SequencerSync", 0.0f);
+    harness.setParameter ("SequencerRate", 0.5f);
+    harness.setParameter ("SequencerEnable", 1.0f);
 
-    // Created while the host already plays: the first block restarts.
-    harness.playHead.playing = true;
-    processor.voice.step = 5;
-    harness.renderBlock (32);
-    EXPECT_EQ (processor.voice.step, 0);
-
-    processor.voice.step = 3;
-    harness.renderBlock (32);
-    EXPECT_EQ (processor.voice.step, 3);   // still playing: no new restart
+    auto play = [this] (int numSamples)
+    {
+        for (int done = 0; done < numSamples; done += 256)
+            harness.renderBlock (juce::jmin (256, numSamples - done));
+        return processor.voice.getStep();
+    };
 
     harness.playHead.playing = false;
-    harness.renderBlock (32);
+    EXPECT_EQ (play (3 * 2400 + 10), 3);
+
+    harness.playHead.playing = true;
+    EXPECT_EQ (play (32), 0);                // restarted at the first playing block
+    EXPECT_EQ (play (2 * 2400), 2);          // still playing: no new restart
+
+    harness.playHead.playing = false;
+    EXPECT_EQ (play (2400), 3);
+    harness.playHead.playing = true;
+    EXPECT_EQ (play (32), 0);
+}
+
+TEST_F (ProcessBlockTest, AnInstanceCreatedWhileTheHostPlaysRestartsAtItsFirstBlock)
+{
+    EXPECT_TRUE (processor.hostStartArmed);
     harness.playHead.playing = true;
     harness.renderBlock (32);
-    EXPECT_EQ (processor.voice.step, 0);
+    EXPECT_FALSE (processor.hostStartArmed);
 }
 
 TEST_F (ProcessBlockTest, HostModeStepLengthFollowsTheTempo)
@@ -241,9 +255,14 @@ TEST_F (ProcessBlockTest, HostPositionIsTakenOnlyWithTriggerSyncWhilePlaying)
 {
     harness.setParameter ("SequencerSync", 1.0f);
     harness.playHead.ppq = 12.5;
+    harness.playHead.bpm = 120.0;
+
+    // The render then moves the position on by bpm / 60 / rate per sample, unless Trigger SYNC
+    // holds the voice while the host is stopped.
+    const double advance = 32.0 * 120.0 / 60.0 / 48000.0;
 
     struct Row { bool triggerSync, playing; double expected; };
-    const Row rows[] = { { true, true, 12.5 }, { true, false, -1.0 }, { false, true, -1.0 } };
+    const Row rows[] = { { true, true, 12.5 + advance }, { true, false, -1.0 }, { false, true, -1.0 + advance } };
 
     for (const auto& row : rows)
     {
@@ -251,7 +270,7 @@ TEST_F (ProcessBlockTest, HostPositionIsTakenOnlyWithTriggerSyncWhilePlaying)
         harness.playHead.playing = row.playing;
         processor.voice.hostPosition = -1.0;
         harness.renderBlock (32);
-        EXPECT_EQ (processor.voice.hostPosition, row.expected);
+        EXPECT_NEAR (processor.voice.hostPosition, row.expected, 1e-9) << row.triggerSync << row.playing;
     }
 }
 

@@ -509,7 +509,8 @@ TEST_F (ClapDeliverable, ProcessesBlocksWithNoteAndParameterEvents)
         beats += 256.0 / 48000.0 * 2.0;
     }
 
-    EXPECT_EQ (instance.value (enable), 1.0);
+    // MIDI to start is on by default: the note-off of the only held note stops the sequencer.
+    EXPECT_EQ (instance.value (enable), 0.0);
     EXPECT_NEAR (instance.value (echoMix), 0.25, 1.0e-6);
     EXPECT_EQ (instance.value (length), 7.0);
 
