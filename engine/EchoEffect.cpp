@@ -103,11 +103,11 @@ EchoEffect::ReadPoint EchoEffect::readPointFor (int writeIndex, double delaySamp
 {
     // In double precision and wrapped both ways: in single precision a position just below
     // the memory's end rounds up to the end itself, one past the last sample.
-    double position = (double) writeIndex - delaySamples;
-    while (position < 0.0)
+    double position = std::fmod ((double) writeIndex - delaySamples, (double) memoryLength);
+    if (position < 0.0)
         position += memoryLength;
-    while (position >= memoryLength)
-        position -= memoryLength;
+    if (position >= memoryLength)
+        position = 0.0;
 
     ReadPoint point;
     point.index = std::min ((int) position, memoryLength - 1);
@@ -152,7 +152,7 @@ void EchoEffect::processSample (float& left, float& right) noexcept
     memoryLeft[w] = writtenLeft;
     memoryRight[w] = writtenRight;
 
-    float delaySamples = (timeWobble.nextRandomStepBipolar() + delayTime) * (float) sampleRate;
+    const float delaySamples = (timeWobble.nextRandomStepBipolar() + delayTime) * (float) sampleRate;
     double glided;
 
     if (firstSample)

@@ -98,6 +98,7 @@ TEST (EchoEffect, ReadPointStaysInsideTheMemory)
         // Delays beyond the memory are read modulo its length.
         { 10, L + 5.5, 4, 5, 0.5 },
         { 1, 2.0 * L + 3.0, L - 2, L - 1, 0.0 },
+        { 0, 1000000.25, 151999, 152000, 0.75 },
         { L - 1, 0.5, L - 2, L - 1, 0.5 },
     };
 
