@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Sets up, builds the three deliverables and renders a few bars through the built plug-in.
+# Sets up, builds the three deliverables and renders four bars at 120 bpm through the built
+# CLAP plug-in (build/formats/clap/MIVEX.clap) into out/mivex-render.wav, printing its peak
+# and RMS. Any further arguments go to the render host (see build/tools/render/mivex-render --help).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/setup.sh
 tools/build.sh
-echo "Render host not built yet."
+build/tools/render/mivex-render --out out/mivex-render.wav "$@"
