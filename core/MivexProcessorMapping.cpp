@@ -96,7 +96,8 @@ void MivexProcessor::applyParameters()
     echo.setFeedback (params.echoFeedback->getValue());
     echo.setEnabled (params.echoEnable->get());
 
-    // TODO(effects): spring pre-delay target (Spring PreDelay x 0.5 s in samples) and tone filters.
+    // TODO(spring): the spring pre-delay target (Spring PreDelay x 0.5 s, in samples) and its tone
+    // filters follow here once the spring effect has its setters.
 
     phaser.setFeedback (params.phaserFeedback->getValue());
     phaser.setLfoRate (params.phaserRate->get());

@@ -303,4 +303,14 @@ TEST_F (Mapping, MidiNoteDrivesTheNoiseClock)
     EXPECT_NEAR (p.params.noiseClock->getValue(), std::log (880.0) / std::log (20000.0), 1e-6);
 }
 
+TEST_F (Mapping, OctaveFrequencyChoosesTheBand)
+{
+    for (int band = 0; band < OctaveEffect::numBands; ++band)
+    {
+        set ("OctaveFrequency", choiceValue (band, OctaveEffect::numBands));
+        apply();
+        EXPECT_EQ (p.octave.getBand(), band);
+    }
+}
+
 } // namespace mivex
