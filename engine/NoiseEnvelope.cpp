@@ -5,6 +5,14 @@
 
 namespace mivex
 {
+namespace
+{
+    // x^curve; the linear shape (the default) skips the power, with the same result.
+    float shaped (float x, float curve) noexcept
+    {
+        return curve == 1.0f ? x : std::pow (x, curve);
+    }
+}
 
 void NoiseEnvelope::prepare (double newSampleRate) noexcept
 {
@@ -62,7 +70,7 @@ float NoiseEnvelope::next() noexcept
         case attacking:
             if (attackLength > 0)
             {
-                const float v = std::pow ((float) position / (float) attackLength, curve);
+                const float v = shaped ((float) position / (float) attackLength, curve);
                 if (++position < attackLength)
                     return v;
             }
@@ -74,7 +82,7 @@ float NoiseEnvelope::next() noexcept
         case decaying:
             if (decayLength > 0)
             {
-                const float v = 1.0f - std::pow ((float) position / (float) decayLength, curve);
+                const float v = 1.0f - shaped ((float) position / (float) decayLength, curve);
                 if (++position < decayLength)
                     return v;
             }

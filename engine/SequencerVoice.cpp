@@ -1,5 +1,7 @@
 #include "engine/SequencerVoice.h"
 
+#include "engine/ErrorFunction.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -159,7 +161,7 @@ float SequencerVoice::renderSample() noexcept
     float noise = e * (n * 0.5f + 0.5f) * noiseVolume.next();
     noise = noiseLowPass.processSample (noiseHighPass.processSample (noise, 0), 0);
 
-    const float out = std::erf (pulseSample + noise);
+    const float out = ErrorFunction::erf (pulseSample + noise);
 
     sampleCounter += 1.0;
 
