@@ -518,8 +518,10 @@ TEST (SequencerVoice, RandomCrossfadeIsKeptOnThePendulumsRepeatedEndStep)
     EXPECT_NE (positions[7], positions[6]);
     for (size_t j = 1; j < positions.size(); ++j)
     {
-        if (j != 3)
-            EXPECT_GE (std::abs (positions[j] - positions[j - 1]), 0.001f) << j;
+        if (j == 3)
+            continue;
+
+        EXPECT_GE (std::abs (positions[j] - positions[j - 1]), 0.001f) << j;
     }
 }
 
