@@ -216,25 +216,28 @@ clap_process_status ClapAdapter::process (const clap_process_t& p)
             ++nextEvent;
         }
 
-        if (end > start)
-            renderPiece (bus, start, end - start, canRender, p.out_events);
+        const bool rendered = end > start && renderPiece (bus, start, end - start, canRender);
+
+        // Output events go in time order: the piece's parameter changes at its start, then its MIDI.
+        changes->drain (p.out_events, start);
+        if (rendered)
+            sendMidiOutput (start, end - start, p.out_events);
 
         start = end;
     }
     while (start < frames);
 
-    changes->drain (p.out_events);
     return CLAP_PROCESS_CONTINUE;
 }
 
-void ClapAdapter::renderPiece (const OutputBus& bus, uint32_t start, uint32_t numFrames, bool canRender, const clap_output_events_t* out)
+bool ClapAdapter::renderPiece (const OutputBus& bus, uint32_t start, uint32_t numFrames, bool canRender)
 {
     if (! canRender)
     {
         for (int ch = 0; ch < bus.numChannels; ++ch)
             if (bus.channels[ch] != nullptr)
                 juce::FloatVectorOperations::clear (bus.channels[ch] + start, (int) numFrames);
-        return;
+        return false;
     }
 
     float* channels[maxChannels] = {};
@@ -246,8 +249,7 @@ void ClapAdapter::renderPiece (const OutputBus& bus, uint32_t start, uint32_t nu
     playHead.setRenderStart (start);
 
     processor->processBlock (pieceBuffer, midi);
-
-    sendMidiOutput (start, numFrames, out);
+    return true;
 }
 
 void ClapAdapter::sendMidiOutput (uint32_t start, uint32_t numFrames, const clap_output_events_t* out) noexcept
@@ -508,7 +510,7 @@ void ClapAdapter::paramsFlush (const clap_input_events_t* in, const clap_output_
                 && event->size >= sizeof (clap_event_param_value_t))
                 applyParameterEvent (reinterpret_cast<const clap_event_param_value_t&> (*event));
 
-    changes->drain (out);
+    changes->drain (out, 0);
 }
 
 //==============================================================================

@@ -91,7 +91,7 @@ private:
     void handleEvent (const clap_event_header_t& event, uint32_t sampleInBlock, uint32_t renderStart);
     void applyParameterEvent (const clap_event_param_value_t& event);
     void addMidi (const uint8_t* bytes, int numBytes, int sampleInRender) noexcept;
-    void renderPiece (const OutputBus& bus, uint32_t start, uint32_t numFrames, bool canRender, const clap_output_events_t* out);
+    bool renderPiece (const OutputBus& bus, uint32_t start, uint32_t numFrames, bool canRender);
     void sendMidiOutput (uint32_t start, uint32_t numFrames, const clap_output_events_t* out) noexcept;
     void requestParameterFlush();
 

@@ -2,7 +2,6 @@
 // the function-pointer tables of the plug-in object and its extensions. Each entry point
 // finds the adapter behind the plug-in pointer and forwards to one of its methods.
 
-#include "core/MivexProcessor.h"
 #include "formats/clap/ClapAdapter.h"
 
 #include <cstring>

@@ -54,7 +54,7 @@ void ClapParameterChanges::audioProcessorParameterChangeGestureEnd (juce::AudioP
     mark (parameterIndex, gestureEnd);
 }
 
-void ClapParameterChanges::drain (const clap_output_events_t* out) noexcept
+void ClapParameterChanges::drain (const clap_output_events_t* out, uint32_t time) noexcept
 {
     if (out == nullptr || out->try_push == nullptr || ! anyPending.exchange (false, std::memory_order_acquire))
         return;
@@ -70,7 +70,7 @@ void ClapParameterChanges::drain (const clap_output_events_t* out) noexcept
         auto pushGesture = [&] (uint16_t type)
         {
             clap_event_param_gesture_t event {};
-            event.header = { (uint32_t) sizeof (event), 0, CLAP_CORE_EVENT_SPACE_ID, type, 0 };
+            event.header = { (uint32_t) sizeof (event), time, CLAP_CORE_EVENT_SPACE_ID, type, 0 };
             event.param_id = entry.id;
             return out->try_push (out, &event.header);
         };
@@ -78,7 +78,7 @@ void ClapParameterChanges::drain (const clap_output_events_t* out) noexcept
         auto pushValue = [&]
         {
             clap_event_param_value_t event {};
-            event.header = { (uint32_t) sizeof (event), 0, CLAP_CORE_EVENT_SPACE_ID, CLAP_EVENT_PARAM_VALUE, 0 };
+            event.header = { (uint32_t) sizeof (event), time, CLAP_CORE_EVENT_SPACE_ID, CLAP_EVENT_PARAM_VALUE, 0 };
             event.param_id = entry.id;
             event.cookie = const_cast<ClapParameterTable::Entry*> (&entry);
             event.note_id = -1;

@@ -24,9 +24,9 @@ public:
     ClapParameterChanges (const ClapParameterTable& table, std::function<void()> requestFlush);
 
     /** Inside process or flush (audio thread or main thread while inactive): pushes every pending
-        change as gesture-begin, value and gesture-end events. A change that the host's queue
-        refuses stays pending for the next call. */
-    void drain (const clap_output_events_t* out) noexcept;
+        change as gesture-begin, value and gesture-end events at the given sample of the block.
+        A change that the host's queue refuses stays pending for the next call. */
+    void drain (const clap_output_events_t* out, uint32_t time) noexcept;
 
     /** Marks the calling thread as inside process or flush for the scope's lifetime. */
     struct ScopedHostCall

@@ -54,6 +54,8 @@ namespace
             return layouts.getMainInputChannels() == 0 && (outs == 1 || outs == 2);
         }
 
+        using juce::AudioProcessor::processBlock;
+
         void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiBuffer) override
         {
             Call call;
@@ -373,13 +375,24 @@ TEST (ClapAdapter, ProcessorMidiOutputGoesToTheHost)
 {
     Fixture f;
     f.processor->midiToSend = { { 3, { 0x90, 64, 100 } }, { 4, { 0xf0, 1, 2, 3, 0xf7 } } };
+    f.processor->changeOnNextBlock = true;
     f.in.noteOn (100, 60, 1.0);
     ASSERT_EQ (f.run (256), CLAP_PROCESS_CONTINUE);
 
+    // Everything the host receives comes in time order, parameter changes included.
+    for (size_t i = 1; i < f.out.size(); ++i)
+        EXPECT_LE (f.out.at (i - 1).time, f.out.at (i).time) << i;
+    EXPECT_EQ (f.out.countOfType (CLAP_EVENT_PARAM_VALUE), 1u);
+
     // Two pieces (0 and 96), each sending one short message; long messages have no event here.
     ASSERT_EQ (f.out.countOfType (CLAP_EVENT_MIDI), 2u);
-    const auto& first = f.out.as<clap_event_midi_t> (0);
-    const auto& second = f.out.as<clap_event_midi_t> (1);
+    std::vector<size_t> midiEvents;
+    for (size_t i = 0; i < f.out.size(); ++i)
+        if (f.out.at (i).type == CLAP_EVENT_MIDI)
+            midiEvents.push_back (i);
+
+    const auto& first = f.out.as<clap_event_midi_t> (midiEvents[0]);
+    const auto& second = f.out.as<clap_event_midi_t> (midiEvents[1]);
     EXPECT_EQ (first.header.time, 3u);
     EXPECT_EQ (second.header.time, 99u);
     EXPECT_EQ (first.data[0], 0x90);
