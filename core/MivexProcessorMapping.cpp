@@ -96,8 +96,12 @@ void MivexProcessor::applyParameters()
     echo.setFeedback (params.echoFeedback->getValue());
     echo.setEnabled (params.echoEnable->get());
 
-    // TODO(spring): the spring pre-delay target (Spring PreDelay x 0.5 s, in samples) and its tone
-    // filters follow here once the spring effect has its setters.
+    // Spring: pre-delay up to half a second; the tone knob runs from a 1 kHz low-pass through the
+    // neutral middle (20 kHz low-pass, 20 Hz high-pass) to a 1 kHz high-pass.
+    spring.setPreDelaySamples (params.springPreDelay->getValue() * 0.5f * (float) spring.getSampleRate());
+    const float tone = params.springTone->getValue();
+    spring.setToneCutoffs (tone < 0.5f ? 20000.0f + 38000.0f * (tone - 0.5f) : 20000.0f,
+                           tone > 0.5f ? 20.0f + 1960.0f * (tone - 0.5f) : 20.0f);
 
     phaser.setFeedback (params.phaserFeedback->getValue());
     phaser.setLfoRate (params.phaserRate->get());

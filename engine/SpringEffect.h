@@ -45,6 +45,10 @@ public:
         toneHighPass.setCutoff (highPassHz);
     }
 
+    float getPreDelayTarget() const noexcept { return preDelay.delay.target; }
+    float getToneLowPassTarget() const noexcept { return toneLowPass.getCutoffTarget(); }
+    float getToneHighPassTarget() const noexcept { return toneHighPass.getCutoffTarget(); }
+
     double getSampleRate() const noexcept { return sampleRate; }
     int getBlockSize() const noexcept { return (int) blockSize; }
     const ConvolverEngine& getEngine() const noexcept { return engine; }

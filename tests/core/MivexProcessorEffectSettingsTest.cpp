@@ -133,4 +133,30 @@ TEST (ProcessorEffectSettings, PhaserRateAndFeedbackReachThePhaser)
     }
 }
 
+TEST (ProcessorEffectSettings, SpringPreDelayAndToneReachTheSpring)
+{
+    struct Row { double rate; float preDelay, tone; float delaySamples, lowPassHz, highPassHz; };
+    const Row rows[] = {
+        { 48000.0, 0.0f, 0.5f, 0.0f, 20000.0f, 20.0f },
+        { 48000.0, 1.0f, 0.0f, 24000.0f, 1000.0f, 20.0f },
+        { 48000.0, 0.5f, 1.0f, 12000.0f, 20000.0f, 1000.0f },
+        { 44100.0, 0.2f, 0.25f, 4410.0f, 10500.0f, 20.0f },
+        { 96000.0, 0.1f, 0.75f, 4800.0f, 20000.0f, 510.0f },
+    };
+
+    for (const auto& row : rows)
+    {
+        test::ProcessorHarness harness (row.rate, 256);
+        harness.setParameter ("SpringPreDelay", row.preDelay);
+        harness.setParameter ("SpringTone", row.tone);
+        applyToEngine (harness);
+
+        const auto& spring = harness.processor->spring;
+        const auto where = testing::Message() << row.rate << " Hz, pre-delay " << row.preDelay << ", tone " << row.tone;
+        EXPECT_NEAR (spring.getPreDelayTarget(), row.delaySamples, 0.01f) << where;
+        EXPECT_NEAR (spring.getToneLowPassTarget(), row.lowPassHz, 0.01f) << where;
+        EXPECT_NEAR (spring.getToneHighPassTarget(), row.highPassHz, 0.01f) << where;
+    }
+}
+
 } // namespace mivex
