@@ -7,8 +7,6 @@ namespace mivex
 {
 namespace
 {
-    const char* const productNameText = "MIVEX";
-    const char* const makerNameText = "Zentavo";
     const char* const newsIdentifier = "MIVEX";
 
     // Shown until the first preset is loaded.

@@ -33,6 +33,10 @@ class MivexProcessor : public vantle::VantleProcessor,
                        public juce::ChangeBroadcaster
 {
 public:
+    /** The names that the data folders and settings are found by (tools use them too). */
+    static constexpr const char* productNameText = "MIVEX";
+    static constexpr const char* makerNameText = "Zentavo";
+
     MivexProcessor();
     ~MivexProcessor() override;
 
