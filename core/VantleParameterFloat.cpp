@@ -66,6 +66,7 @@ void VantleParameterFloat::initialise (float normalisedDefault)
 {
     defaultValue = range.snapToLegalValue (range.convertFrom0to1 (juce::jlimit (0.0f, 1.0f, normalisedDefault)));
     value.store (defaultValue);
+    lastNormalisedValue.store (range.convertTo0to1 (defaultValue));
 
     if (changeCallback)
         changeCallback (getName (50), getValue());
@@ -75,14 +76,16 @@ void VantleParameterFloat::initialise (float normalisedDefault)
 
 float VantleParameterFloat::getValue() const
 {
-    return range.convertTo0to1 (range.snapToLegalValue (value.load (std::memory_order_relaxed)));
+    return lastNormalisedValue.load (std::memory_order_relaxed);
 }
 
 void VantleParameterFloat::setValue (float newValue)
 {
     normalisedSmoother.post (newValue);
-    const float v = range.snapToLegalValue (range.convertFrom0to1 (juce::jlimit (0.0f, 1.0f, newValue)));
+    const float normalised = juce::jlimit (0.0f, 1.0f, newValue);
+    const float v = range.snapToLegalValue (range.convertFrom0to1 (normalised));
     value.exchange (v);
+    lastNormalisedValue.exchange (normalised);
     valueSmoother.post (v);
 
     if (changeCallback)

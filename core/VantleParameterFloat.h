@@ -77,6 +77,9 @@ private:
 
     juce::NormalisableRange<float> range;
     std::atomic<float> value { 0.0f };
+    // The normalised value as it was set: converting the value back would drift by a rounding
+    // step on ranges that are not linear, and a saved state would not restore bit for bit.
+    std::atomic<float> lastNormalisedValue { 0.0f };
     float defaultValue = 0.0f;
     FloatValueToText valueToText;
     FloatTextToValue textToValue;

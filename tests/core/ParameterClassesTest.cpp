@@ -212,3 +212,25 @@ TEST (LogMapping, CentredMapsAndTheirInverse)
     EXPECT_NEAR (normaliseLogWithCentre (99999.0f, 1.0f, 5000.0f, 20.0f), 1.0f, 1.0e-6f);
     EXPECT_NEAR (denormaliseLogWithCentre (-1.0f, 1.0f, 5000.0f, 20.0f), 1.0f, 1.0e-6f);
 }
+
+TEST (ParameterClasses, NormalisedValueReadsBackExactlyOnCurvedRanges)
+{
+    struct Row { ParameterRangeKind kind; float min, max; };
+    const Row rows[] = { { RangeKind::bipolarHundred, 0, 0 }, { RangeKind::frequency, 0.01f, 20.0f },
+                         { RangeKind::frequency, 1.0f, 20000.0f }, { RangeKind::quartic, 10, 500 } };
+
+    for (auto& row : rows)
+    {
+        VantleParameterFloat p ({ "Curved", 1 }, 0.5f, {}, row.kind, row.min, row.max);
+
+        // A value saved and set again, as a host state does it, comes back bit for bit.
+        for (int i = 0; i <= 1000; ++i)
+        {
+            const float v = (float) i / 1000.0f;
+            p.setValue (v);
+            ASSERT_EQ (p.getValue(), v) << "kind " << row.kind;
+            p.setValue ((float) (double) p.getValue());
+            ASSERT_EQ (p.getValue(), v) << "kind " << row.kind;
+        }
+    }
+}
