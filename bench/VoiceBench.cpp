@@ -3,8 +3,9 @@
 //
 //   build/bench/mivex_bench --benchmark_filter=Voice
 //
-// ns_per_sample is the time per output sample; realtime_factor is how many times faster than
-// real time the work runs.
+// time_per_sample is the time per output sample; realtime_load the share of real time the work takes
+// (its inverse is the real-time factor). Both are smaller when faster, so the _min row of repeated
+// runs is the fastest on both.
 
 #include "core/MivexProcessor.h"
 #include "core/platform/DataRoot.h"
@@ -100,8 +101,8 @@ namespace
     void addCounters (benchmark::State& state)
     {
         const auto samples = (double) state.iterations() * blockSize;
-        state.counters["ns_per_sample"] = benchmark::Counter (samples / 1.0e9, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-        state.counters["realtime_factor"] = benchmark::Counter (samples / sampleRate, benchmark::Counter::kIsRate);
+        state.counters["time_per_sample"] = benchmark::Counter (samples, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+        state.counters["realtime_load"] = benchmark::Counter (samples / sampleRate, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     }
 
     // Sequencer Rate 0.5 gives 20 steps per second, 1.0 gives 5000.
