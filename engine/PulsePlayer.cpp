@@ -30,7 +30,7 @@ PulsePlayer::PulsePlayer() noexcept
 
 void PulsePlayer::setSlots (const PulseSampleSlots* newSlots) noexcept
 {
-    slots = newSlots != nullptr ? newSlots : &silentSlots;
+    slots.store (newSlots != nullptr ? newSlots : &silentSlots, std::memory_order_release);
     startNeedsUpdate = true;
 }
 
@@ -44,7 +44,7 @@ PulsePlayer::Blend PulsePlayer::blendFor (float crossfadePosition) noexcept
 
 float PulsePlayer::readBlended (float position, int index) const noexcept
 {
-    return blendSamples (*slots, blendFor (position), std::clamp (index, 0, slotLength - 1));
+    return blendSamples (getSlots(), blendFor (position), std::clamp (index, 0, slotLength - 1));
 }
 
 void PulsePlayer::setFadeTimes (float fadeOutMs, float endFadeMs) noexcept
@@ -81,10 +81,11 @@ double PulsePlayer::findEffectiveLength() const noexcept
 {
     // The weights are computed once; the walk then costs two reads per index.
     const auto b = blend;
+    const auto& samples = getSlots();
     int zeros = 0;
 
     for (int index = firstCountedIndex; index < slotLength; index += 2)
-        if (blendSamples (*slots, b, index) == 0.0f && ++zeros == zerosThatEndASample)
+        if (blendSamples (samples, b, index) == 0.0f && ++zeros == zerosThatEndASample)
             return index;
 
     return slotLength;
@@ -131,9 +132,10 @@ float PulsePlayer::next() noexcept
         return 0.0f;
     }
 
+    const auto& samples = getSlots();
     const int i = (int) readPosition;
-    const float a = blendSamples (*slots, blend, i);
-    const float b = blendSamples (*slots, blend, std::min (i + 1, slotLength - 1));
+    const float a = blendSamples (samples, blend, i);
+    const float b = blendSamples (samples, blend, std::min (i + 1, slotLength - 1));
     float s = a + (b - a) * (float) (readPosition - i);
 
     // A half-cosine to zero over the last samples, so a sample cut by the slot end does not click.

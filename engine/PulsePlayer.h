@@ -2,6 +2,8 @@
 
 #include "engine/PulseSampleSlots.h"
 
+#include <atomic>
+
 namespace mivex
 {
 
@@ -27,11 +29,11 @@ public:
 
     /** The samples to play; null means silence. The slots must outlive their use here. */
     void setSlots (const PulseSampleSlots* newSlots) noexcept;
-    const PulseSampleSlots& getSlots() const noexcept { return *slots; }
+    const PulseSampleSlots& getSlots() const noexcept { return *slots.load (std::memory_order_acquire); }
 
     static Blend blendFor (float crossfadePosition) noexcept;
 
-    /** The blended sample at index (clamped into the slot). */
+    /** The blended sample at index (clamped into the slot); the editor's waveform view calls it too. */
     float readBlended (float crossfadePosition, int index) const noexcept;
 
     /** Fade times in milliseconds: 6 and 3 with the pulse fade-out setting on, 0 and 0 off. */
@@ -78,7 +80,7 @@ public:
     bool startNeedsUpdate = true;
 
 private:
-    const PulseSampleSlots* slots;
+    std::atomic<const PulseSampleSlots*> slots;  // written by the audio thread, read by the editor too
 
     double effectiveLength = 0.0;
     double startPosition = 0.0;
