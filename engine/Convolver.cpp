@@ -20,6 +20,10 @@ ConvolverBackgroundThread::~ConvolverBackgroundThread()
 
 void ConvolverBackgroundThread::run()
 {
+    // Linux keeps 15 characters of a thread's name and refuses longer ones, which would leave
+    // this thread looking like its parent in profilers.
+    juce::Thread::setCurrentThreadName (getThreadName().substring (0, 15));
+
     while (! threadShouldExit())
     {
         wait (-1);

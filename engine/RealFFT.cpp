@@ -1,5 +1,7 @@
 #include "engine/RealFFT.h"
 
+#include "engine/WideVectorClones.h"
+
 #include <cassert>
 #include <cmath>
 
@@ -8,6 +10,22 @@ namespace mivex
 namespace
 {
     constexpr double twoPi = 6.283185307179586476925286766559;
+
+    /** One group of butterflies: the two halves never overlap. */
+    MIVEX_WIDE_VECTOR_CLONES
+    void butterflies (double* __restrict ur, double* __restrict ui, double* __restrict vr, double* __restrict vi,
+                      const double* __restrict wr, const double* __restrict wi, int count) noexcept
+    {
+        for (int k = 0; k < count; ++k)
+        {
+            const double tr = wr[k] * vr[k] - wi[k] * vi[k];
+            const double ti = wr[k] * vi[k] + wi[k] * vr[k];
+            vr[k] = ur[k] - tr;
+            vi[k] = ui[k] - ti;
+            ur[k] += tr;
+            ui[k] += ti;
+        }
+    }
 
     int log2Of (int powerOfTwo) noexcept
     {
@@ -47,7 +65,7 @@ void RealFFT::init (int newSize)
     stageRe.clear();
     stageIm.clear();
 
-    for (int len = 4; len <= half; len *= 2)
+    for (int len = 8; len <= half; len *= 2)
     {
         for (int k = 0; k < len / 2; ++k)
         {
@@ -76,39 +94,38 @@ void RealFFT::transformHalf() noexcept
     double* const xr = workRe.data();
     double* const xi = workIm.data();
 
-    // The first stage's only twiddle is 1.
-    for (int i = 0; i + 1 < half; i += 2)
+    // The first two stages need no multiplications: their twiddles are 1 and -i.
+    if (half >= 4)
     {
-        const double ar = xr[i], ai = xi[i];
-        const double br = xr[i + 1], bi = xi[i + 1];
-        xr[i] = ar + br;         xi[i] = ai + bi;
-        xr[i + 1] = ar - br;     xi[i + 1] = ai - bi;
+        for (int i = 0; i < half; i += 4)
+        {
+            const double ar = xr[i] + xr[i + 1],     ai = xi[i] + xi[i + 1];
+            const double br = xr[i] - xr[i + 1],     bi = xi[i] - xi[i + 1];
+            const double cr = xr[i + 2] + xr[i + 3], ci = xi[i + 2] + xi[i + 3];
+            const double dr = xr[i + 2] - xr[i + 3], di = xi[i + 2] - xi[i + 3];
+
+            xr[i] = ar + cr;         xi[i] = ai + ci;
+            xr[i + 2] = ar - cr;     xi[i + 2] = ai - ci;
+            xr[i + 1] = br + di;     xi[i + 1] = bi - dr;    // b + (-i) d
+            xr[i + 3] = br - di;     xi[i + 3] = bi + dr;
+        }
+    }
+    else if (half == 2)
+    {
+        const double ar = xr[0], ai = xi[0];
+        xr[0] = ar + xr[1];      xi[0] = ai + xi[1];
+        xr[1] = ar - xr[1];      xi[1] = ai - xi[1];
     }
 
     const double* wr = stageRe.data();
     const double* wi = stageIm.data();
 
-    for (int len = 4; len <= half; len *= 2)
+    for (int len = 8; len <= half; len *= 2)
     {
         const int halfLen = len / 2;
 
         for (int start = 0; start < half; start += len)
-        {
-            double* const ur = xr + start;
-            double* const ui = xi + start;
-            double* const vr = ur + halfLen;
-            double* const vi = ui + halfLen;
-
-            for (int k = 0; k < halfLen; ++k)
-            {
-                const double tr = wr[k] * vr[k] - wi[k] * vi[k];
-                const double ti = wr[k] * vi[k] + wi[k] * vr[k];
-                vr[k] = ur[k] - tr;
-                vi[k] = ui[k] - ti;
-                ur[k] += tr;
-                ui[k] += ti;
-            }
-        }
+            butterflies (xr + start, xi + start, xr + start + halfLen, xi + start + halfLen, wr, wi, halfLen);
 
         wr += halfLen;
         wi += halfLen;

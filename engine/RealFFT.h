@@ -41,7 +41,7 @@ private:
     int size = 0;
     int half = 0;                    // complex transform size
     std::vector<int> bitReversed;    // half entries
-    std::vector<double> stageRe, stageIm;   // e^(-2 pi i k / len) for every stage, len = 4 .. half
+    std::vector<double> stageRe, stageIm;   // e^(-2 pi i k / len) for every stage, len = 8 .. half
     std::vector<double> splitRe, splitIm;   // e^(-2 pi i k / size), k < half
     std::vector<double> workRe, workIm;
 };

@@ -171,9 +171,14 @@ TEST (ConvolverEngine, ResamplerReadsNothingPastTheEnd)
             // and once the window is past the end only zeros remain.
             const double position = i * ratio;
             if (position >= 4.0 && position <= length - 1.0)
+            {
                 EXPECT_NEAR (output[(size_t) i], 1.0f, 1.0e-5) << ratio << " sample " << i;
+            }
+
             if (position >= length + 4.0)
+            {
                 EXPECT_EQ (output[(size_t) i], 0.0f) << ratio << " sample " << i;
+            }
         }
     }
 }

@@ -55,9 +55,6 @@ TEST_P (ThreadedConvolver, EqualsTheInlineConvolverBitForBit)
         ASSERT_EQ (actual[i], expected[i]) << "sample " << i;
 
     EXPECT_EQ (threaded.getDroppedTailCount(), 0);
-
-    if (c.backgroundDelayMs > 0)
-        EXPECT_GT (threaded.getTailWaitCount(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P (Cases, ThreadedConvolver, ::testing::Values (
@@ -118,6 +115,7 @@ TEST (Convolver, TailComesBackInTimeAfterAStall)
     // The tails of tail blocks 2, 3 and 4 were dropped; block 2's input never reached the tail
     // stage; everything else is the exact convolution, the tail stage back in time.
     EXPECT_EQ (convolver.getDroppedTailCount(), 3);
+    EXPECT_GE (convolver.getTailWaitCount(), 2);   // the two ends of tail blocks while it was held
 
     for (size_t t = 0; t < input.size(); ++t)
     {

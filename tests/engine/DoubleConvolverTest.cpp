@@ -44,7 +44,7 @@ TEST_P (DoubleConvolverAgainstDirect, MatchesDirectConvolution)
 }
 
 INSTANTIATE_TEST_SUITE_P (Cases, DoubleConvolverAgainstDirect, ::testing::ValuesIn (convolverCases()),
-                          [] (const auto& info) { return convolverCaseName (info.param); });
+                          [] (const auto& testCase) { return convolverCaseName (testCase.param); });
 
 TEST (DoubleConvolver, BlockSizesBecomePowersOfTwo)
 {

@@ -34,7 +34,7 @@ TEST_P (SingleConvolverAgainstDirect, MatchesDirectConvolution)
 }
 
 INSTANTIATE_TEST_SUITE_P (Cases, SingleConvolverAgainstDirect, ::testing::ValuesIn (convolverCases()),
-                          [] (const auto& info) { return convolverCaseName (info.param); });
+                          [] (const auto& testCase) { return convolverCaseName (testCase.param); });
 
 TEST (SingleConvolver, OneSampleCallsEqualWholeBlockCalls)
 {

@@ -262,12 +262,16 @@ TEST (SpringEffect, EnableOffFreezesAndTheTailResumes)
 
         for (size_t t = 0; t < after; ++t)
         {
-            const float g = t < (size_t) block * 2 ? e.next() : 1.0f;
+            const float g = e.next();
 
             if (t < 480)
+            {
                 ASSERT_NEAR (resumedA[(size_t) c][t], g * resumedB[(size_t) c][t], 1.0e-6) << t;
-            else if (t >= (size_t) block * 2)
+            }
+            else
+            {
                 ASSERT_EQ (resumedA[(size_t) c][t], resumedB[(size_t) c][t]) << t;
+            }
 
             tailEnergy += (double) resumedA[(size_t) c][t] * resumedA[(size_t) c][t];
         }
