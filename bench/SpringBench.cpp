@@ -321,15 +321,16 @@ namespace
         }
     }
 
-    // Four seconds of audio per block size; twenty for the whole processing.
+    // Four seconds of audio per block size, twenty for the whole processing; each runs once,
+    // whatever repetitions are asked for, and reports its own statistics over its blocks.
     int blocksOf (double seconds, int blockSize) { return (int) (seconds * sampleRate / blockSize); }
 }
 
-BENCHMARK (SpringConvolutionVsJuce)->ArgName ("block")->Arg (64)->Iterations (blocksOf (4.0, 64))->UseManualTime()->Unit (benchmark::kMicrosecond);
-BENCHMARK (SpringConvolutionVsJuce)->ArgName ("block")->Arg (256)->Iterations (blocksOf (4.0, 256))->UseManualTime()->Unit (benchmark::kMicrosecond);
-BENCHMARK (SpringConvolutionVsJuce)->ArgName ("block")->Arg (1024)->Iterations (blocksOf (8.0, 1024))->UseManualTime()->Unit (benchmark::kMicrosecond);
-BENCHMARK (ProcessBlockRealTime)->Iterations (blocksOf (20.0, 256))->UseManualTime()->Unit (benchmark::kMicrosecond);
-BENCHMARK (PrepareToPlayRebuild)->ArgName ("rate")->Arg (44100)->Arg (48000)->Arg (96000)->Iterations (5)->UseManualTime()->Unit (benchmark::kMillisecond);
+BENCHMARK (SpringConvolutionVsJuce)->ArgName ("block")->Arg (64)->Iterations (blocksOf (4.0, 64))->UseManualTime()->Repetitions (1)->Unit (benchmark::kMicrosecond);
+BENCHMARK (SpringConvolutionVsJuce)->ArgName ("block")->Arg (256)->Iterations (blocksOf (4.0, 256))->UseManualTime()->Repetitions (1)->Unit (benchmark::kMicrosecond);
+BENCHMARK (SpringConvolutionVsJuce)->ArgName ("block")->Arg (1024)->Iterations (blocksOf (8.0, 1024))->UseManualTime()->Repetitions (1)->Unit (benchmark::kMicrosecond);
+BENCHMARK (ProcessBlockRealTime)->Iterations (blocksOf (20.0, 256))->UseManualTime()->Repetitions (1)->Unit (benchmark::kMicrosecond);
+BENCHMARK (PrepareToPlayRebuild)->ArgName ("rate")->Arg (44100)->Arg (48000)->Arg (96000)->Iterations (5)->UseManualTime()->Repetitions (1)->Unit (benchmark::kMillisecond);
 
 namespace
 {
