@@ -8,6 +8,57 @@ namespace
 {
     // Far above any file of ours (a database of 250 banks is well under a megabyte).
     constexpr juce::int64 maximumXmlFileBytes = 32 * 1024 * 1024;
+
+    // Our documents nest three deep; the reader recurses once per level, so a hostile text
+    // nested a hundred thousand deep would overflow the stack.
+    constexpr int maximumNesting = 200;
+
+    bool nestsTooDeep (const juce::String& text) noexcept
+    {
+        int depth = 0;
+        bool inTag = false, openingTag = false;
+        juce::juce_wchar quote = 0, previous = 0;
+
+        for (auto p = text.getCharPointer(); ! p.isEmpty(); ++p)
+        {
+            const auto c = *p;
+
+            if (inTag)
+            {
+                if (quote != 0)
+                {
+                    if (c == quote)
+                        quote = 0;
+                }
+                else if (c == '"' || c == '\'')
+                {
+                    quote = c;
+                }
+                else if (c == '>')
+                {
+                    inTag = false;
+
+                    if (openingTag && previous == '/')
+                        --depth;
+                }
+            }
+            else if (c == '<')
+            {
+                const auto next = *(p + 1);
+                inTag = true;
+                openingTag = next != '/' && next != '?' && next != '!';
+
+                if (next == '/')
+                    --depth;
+                else if (openingTag && ++depth > maximumNesting)
+                    return true;
+            }
+
+            previous = c;
+        }
+
+        return false;
+    }
 }
 
 juce::String xmlToText (const juce::XmlElement& element)
@@ -51,6 +102,13 @@ bool writeXmlAtomically (const juce::File& file, const juce::XmlElement& element
 std::unique_ptr<juce::XmlElement> parseXmlText (const juce::String& text)
 {
     if (text.containsIgnoreCase ("<!DOCTYPE"))
+        return nullptr;
+
+    if (nestsTooDeep (text))
+        return nullptr;
+
+    // The reader takes a document cut off inside its last tag without complaint.
+    if (! text.trimEnd().endsWithChar ('>'))
         return nullptr;
 
     // Parsed from text, without an input source, so no other file can ever be opened.

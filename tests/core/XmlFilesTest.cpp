@@ -39,6 +39,27 @@ TEST (XmlFiles, ADocumentTypeDeclarationIsRefused)
     EXPECT_NE (vantle::parseXmlText ("<r a=\"1\"/>"), nullptr);
 }
 
+TEST (XmlFiles, CutOffAndDeeplyNestedDocumentsAreRefused)
+{
+    const juce::String refused[] = {
+        "<r a=\"1\"", "<r a=\"1\" ", "<r a=\"1\"/", "<r><c/>", "<r a=\"1",
+        juce::String::repeatedString ("<a>", 100000),
+        juce::String::repeatedString ("<a x='>'>", 300) + juce::String::repeatedString ("</a>", 300),
+    };
+
+    for (const auto& text : refused)
+        EXPECT_EQ (vantle::parseXmlText (text), nullptr) << text.substring (0, 40);
+
+    const juce::String accepted[] = {
+        "<r a=\"1\"/>", "<r a=\"1\"/>\r\n", "<?xml version=\"1.0\"?><r><!-- c --><c/></r>",
+        juce::String::repeatedString ("<a>", 150) + juce::String::repeatedString ("</a>", 150),
+        "<r>" + juce::String::repeatedString ("<a/>", 5000) + "</r>",   // wide is fine, only depth counts
+    };
+
+    for (const auto& text : accepted)
+        EXPECT_NE (vantle::parseXmlText (text), nullptr) << text.substring (0, 40);
+}
+
 TEST (XmlFiles, AtomicWritesReplaceTheWholeFileAndLeaveNoTemporaries)
 {
     mivex::test::TemporaryDataRoot root;
