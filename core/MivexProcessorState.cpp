@@ -156,7 +156,8 @@ void MivexProcessor::getStateInformation (juce::MemoryBlock& destination)
 
 void MivexProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    const auto xml = getXmlFromBinary (data, sizeInBytes);
+    // Read like getXmlFromBinary, which hands malformed bytes to the XML reader unchecked.
+    const auto xml = vantle::parseXmlFromBinary (data, sizeInBytes);
     if (xml == nullptr)
         return;
 

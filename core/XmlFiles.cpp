@@ -1,5 +1,6 @@
 #include "core/XmlFiles.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace vantle
@@ -99,8 +100,54 @@ bool writeXmlAtomically (const juce::File& file, const juce::XmlElement& element
     return replaceFileAtomically (file, xmlToText (element));
 }
 
+juce::String decodeUtf8 (const void* data, size_t size)
+{
+    if (data == nullptr || size == 0)
+        return {};
+
+    auto* bytes = static_cast<const char*> (data);
+    size = (size_t) (std::find (bytes, bytes + size, '\0') - bytes);
+
+    if (size >= 3 && juce::CharPointer_UTF8::isByteOrderMark (bytes))
+    {
+        bytes += 3;
+        size -= 3;
+    }
+
+    if (size == 0 || size > (size_t) std::numeric_limits<int>::max()
+        || ! juce::CharPointer_UTF8::isValidString (bytes, (int) size))
+        return {};
+
+    return juce::String::fromUTF8 (bytes, (int) size);
+}
+
+std::unique_ptr<juce::XmlElement> parseXmlFromBinary (const void* data, int sizeInBytes)
+{
+    constexpr juce::uint32 magicXmlNumber = 0x21324356;   // the framework's container
+
+    if (data == nullptr || sizeInBytes <= 8)
+        return nullptr;
+
+    auto* bytes = static_cast<const char*> (data);
+
+    if (juce::ByteOrder::littleEndianInt (bytes) != magicXmlNumber)
+        return nullptr;
+
+    const auto length = (int) juce::ByteOrder::littleEndianInt (bytes + 4);
+
+    if (length <= 0)
+        return nullptr;
+
+    return parseXmlText (decodeUtf8 (bytes + 8, (size_t) juce::jmin (sizeInBytes - 8, length)));
+}
+
 std::unique_ptr<juce::XmlElement> parseXmlText (const juce::String& text)
 {
+    // A String made from malformed bytes elsewhere must not reach the reader either.
+    const auto* raw = text.toRawUTF8();
+    if (! juce::CharPointer_UTF8::isValidString (raw, (int) text.getNumBytesAsUTF8()))
+        return nullptr;
+
     if (text.containsIgnoreCase ("<!DOCTYPE"))
         return nullptr;
 
@@ -127,7 +174,11 @@ std::unique_ptr<juce::XmlElement> readXmlFile (const juce::File& file)
     if (! file.existsAsFile() || file.getSize() > maximumXmlFileBytes)
         return nullptr;
 
-    return parseXmlText (file.loadFileAsString());
+    juce::MemoryBlock content;
+    if (! file.loadFileAsData (content))
+        return nullptr;
+
+    return parseXmlText (decodeUtf8 (content.getData(), content.getSize()));
 }
 
 int parseLeadingInt (const juce::String& text) noexcept

@@ -24,6 +24,14 @@ bool writeXmlAtomically (const juce::File& file, const juce::XmlElement& element
     could pull other files into values or expand without end. */
 std::unique_ptr<juce::XmlElement> parseXmlText (const juce::String& text);
 
+/** Bytes as UTF-8 text, cut at the first zero byte; empty when they are not valid UTF-8 (JUCE's
+    text functions step past the end of a malformed sequence). A UTF-8 byte-order mark is skipped. */
+juce::String decodeUtf8 (const void* data, size_t size);
+
+/** The XML of the framework's binary state container (magic, length, UTF-8 text), read like
+    juce::AudioProcessor::getXmlFromBinary but safe with any bytes; null when it holds none. */
+std::unique_ptr<juce::XmlElement> parseXmlFromBinary (const void* data, int sizeInBytes);
+
 /** Reads a file as text and parses it with parseXmlText; a missing, unreadable or oversized file
     gives null. */
 std::unique_ptr<juce::XmlElement> readXmlFile (const juce::File& file);

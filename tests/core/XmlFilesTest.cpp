@@ -1,4 +1,6 @@
 #include "core/XmlFiles.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
 #include "support/TemporaryDataRoot.h"
 
 #include <gtest/gtest.h>
@@ -58,6 +60,52 @@ TEST (XmlFiles, CutOffAndDeeplyNestedDocumentsAreRefused)
 
     for (const auto& text : accepted)
         EXPECT_NE (vantle::parseXmlText (text), nullptr) << text.substring (0, 40);
+}
+
+TEST (XmlFiles, MalformedUtf8NeverReachesTheReader)
+{
+    struct Row { std::string bytes; const char* expected; };
+    const Row rows[] = {
+        { "<r/>", "<r/>" },
+        { "\xef\xbb\xbf<r/>", "<r/>" },                    // byte-order mark skipped
+        { std::string ("<r/>\0\xff\xff", 7), "<r/>" },      // cut at the zero byte
+        { "<r a=\"\xc3\xa9\"/>", "<r a=\"\xc3\xa9\"/>" },
+        { "<r/>\xf0", "" },                                  // a sequence cut short
+        { "<r/>\xc3\x28", "" },
+        { "\xff\xfe<\0r\0/\0>\0", "" },
+        { "\xf8\x88\x80\x80\x80", "" },
+    };
+
+    for (const auto& row : rows)
+        EXPECT_EQ (vantle::decodeUtf8 (row.bytes.data(), row.bytes.size()), juce::String::fromUTF8 (row.expected)) << row.bytes;
+}
+
+TEST (XmlFiles, TheBinaryStateContainerIsReadSafely)
+{
+    juce::XmlElement xml ("MIVEX_SETTINGS");
+    xml.setAttribute ("EchoMix", 0.5);
+    juce::MemoryBlock block;
+    juce::AudioProcessor::copyXmlToBinary (xml, block);
+
+    const auto parsed = vantle::parseXmlFromBinary (block.getData(), (int) block.getSize());
+    ASSERT_NE (parsed, nullptr);
+    EXPECT_EQ (parsed->getStringAttribute ("EchoMix"), "0.5");
+
+    // The same container with malformed text, a wrong magic, a silly length, or too few bytes.
+    auto damaged = [&] (int offset, const std::string& bytes, int size)
+    {
+        juce::MemoryBlock copy (block);
+        copy.copyFrom (bytes.data(), offset, bytes.size());
+        return vantle::parseXmlFromBinary (copy.getData(), size);
+    };
+
+    const int size = (int) block.getSize();
+    EXPECT_EQ (damaged (8 + 3, "\xf0", size), nullptr);
+    EXPECT_EQ (damaged (0, "XXXX", size), nullptr);
+    EXPECT_NE (damaged (4, std::string ("\xff\xff\xff\x7f", 4), size), nullptr);   // a length past the end is cut to the data
+    EXPECT_EQ (damaged (4, std::string ("\xff\xff\xff\xff", 4), size), nullptr);   // negative
+    EXPECT_EQ (vantle::parseXmlFromBinary (block.getData(), 8), nullptr);
+    EXPECT_EQ (vantle::parseXmlFromBinary (nullptr, 100), nullptr);
 }
 
 TEST (XmlFiles, AtomicWritesReplaceTheWholeFileAndLeaveNoTemporaries)

@@ -1,0 +1,71 @@
+#include "FuzzSupport.h"
+
+#include "core/platform/DataRoot.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace mivex::fuzz
+{
+
+FuzzSession& FuzzSession::get()
+{
+    // Lives until the process ends: libFuzzer never returns from its loop.
+    static FuzzSession* session = new FuzzSession();
+    return *session;
+}
+
+FuzzSession::FuzzSession()
+{
+    // Never shut down: the processor of the session lives to the end of the process.
+    new juce::ScopedJuceInitialiser_GUI();
+
+    const auto base = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                          .getChildFile ("mivex-fuzz-" + juce::Uuid().toString());
+    documents = base.getChildFile ("Documents");
+    sandbox = base.getChildFile ("WorkingFolder");
+    documents.createDirectory();
+    sandbox.createDirectory();
+    sandbox.setAsCurrentWorkingDirectory();
+
+    vantle::platform::overrideCommonDocumentsFolder (documents);
+
+    // A few banks, so that a database can name real files.
+    const auto samples = documents.getChildFile ("Zentavo/Samples/MIVEX");
+    for (auto* bank : { "Alpha", "Beta" })
+        samples.getChildFile (bank).getChildFile ("one.wav").create();
+
+    processor = std::make_unique<MivexProcessor>();
+    processor->prepareToPlay (48000.0, 64);
+}
+
+void FuzzSession::checkNothingWrittenOutside() const
+{
+    if (sandbox.getNumberOfChildFiles (juce::File::findFilesAndDirectories | juce::File::ignoreHiddenFiles) != 0
+        || sandbox.getNumberOfChildFiles (juce::File::findFilesAndDirectories) != 0)
+        fail ("a file was written into the working folder");
+
+    for (const auto& child : documents.findChildFiles (juce::File::findFilesAndDirectories, false, "*"))
+        if (child.getFileName() != "Zentavo")
+            fail ("a file was written next to the data tree");
+}
+
+juce::String textOf (const uint8_t* data, size_t size)
+{
+    return vantle::decodeUtf8 (data, size);
+}
+
+void writeInput (const juce::File& file, const uint8_t* data, size_t size)
+{
+    file.getParentDirectory().createDirectory();
+    if (! file.replaceWithData (data, size) && size > 0)
+        fail ("could not write the input file");
+}
+
+void fail (const char* what)
+{
+    std::fprintf (stderr, "fuzz check failed: %s\n", what);
+    std::abort();
+}
+
+} // namespace mivex::fuzz
