@@ -6,6 +6,9 @@
 #include <cstdlib>
 #include <new>
 
+// Sanitizer runtimes bring their own allocation functions; this counter stays out of those builds.
+#ifndef MIVEX_SANITIZED
+
 // The whole test program's global allocation functions, so a test can count what one thread
 // allocates inside a scope. Everything else allocates as usual.
 namespace
@@ -118,3 +121,5 @@ TEST (AudioThread, BlockProcessingAllocatesNothing)
 }
 
 } // namespace mivex
+
+#endif // MIVEX_SANITIZED

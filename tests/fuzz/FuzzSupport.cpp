@@ -18,7 +18,8 @@ FuzzSession& FuzzSession::get()
 FuzzSession::FuzzSession()
 {
     // Never shut down: the processor of the session lives to the end of the process.
-    new juce::ScopedJuceInitialiser_GUI();
+    static auto* const juceInitialiser = new juce::ScopedJuceInitialiser_GUI();
+    juce::ignoreUnused (juceInitialiser);
 
     const auto base = juce::File::getSpecialLocation (juce::File::tempDirectory)
                           .getChildFile ("mivex-fuzz-" + juce::Uuid().toString());
