@@ -236,5 +236,5 @@ private:
 
 } // namespace mivex
 
-/** The plug-in factory that every format adapter calls. */
-juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter();
+// The plug-in factory that every format adapter calls, createPluginFilter, is declared by
+// juce_audio_processors.h and defined with the processor.
