@@ -22,6 +22,7 @@
 #include <random>
 #include <thread>
 #include <vector>
+#include "support/TemporaryDataRoot.h"
 
 namespace
 {
@@ -197,24 +198,7 @@ namespace
     }
 
     //==============================================================================
-    /** Keeps the processor's data folders out of the user's documents. */
-    struct TemporaryDocuments
-    {
-        TemporaryDocuments()
-            : folder (juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("mivex-spring-bench", {}, false))
-        {
-            folder.createDirectory();
-            previous = vantle::platform::overrideCommonDocumentsFolder (folder);
-        }
-
-        ~TemporaryDocuments()
-        {
-            vantle::platform::overrideCommonDocumentsFolder (previous);
-            folder.deleteRecursively();
-        }
-
-        juce::File folder, previous;
-    };
+    using TemporaryDocuments = mivex::test::TemporaryDataRoot;
 
     /** A processor with both lanes on every step over decaying tones, every effect on. */
     struct BusyProcessor

@@ -16,30 +16,14 @@
 #include <cmath>
 #include <vector>
 #include <memory>
+#include "support/TemporaryDataRoot.h"
 
 namespace
 {
     constexpr double sampleRate = 48000.0;
     constexpr int blockSize = 256;
 
-    /** Keeps the processor's data folders out of the user's documents. */
-    struct TemporaryDocuments
-    {
-        TemporaryDocuments()
-            : folder (juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("mivex-bench-root", {}, false))
-        {
-            folder.createDirectory();
-            previous = vantle::platform::overrideCommonDocumentsFolder (folder);
-        }
-
-        ~TemporaryDocuments()
-        {
-            vantle::platform::overrideCommonDocumentsFolder (previous);
-            folder.deleteRecursively();
-        }
-
-        juce::File folder, previous;
-    };
+    using TemporaryDocuments = mivex::test::TemporaryDataRoot;
 
     void setParameter (mivex::MivexProcessor& processor, juce::RangedAudioParameter* parameter, float value)
     {

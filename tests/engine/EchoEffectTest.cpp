@@ -1,4 +1,5 @@
 #include "engine/EchoEffect.h"
+#include "support/EffectTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -11,12 +12,7 @@ namespace mivex
 {
 namespace
 {
-    LinearSmoother settledAt (float value)
-    {
-        LinearSmoother s;
-        s.setCurrentAndTarget (value);
-        return s;
-    }
+    using test::settledAt;
 
     // Set up the way the processor does it: prepare, the mapping's settings, reset.
     void prepareEcho (EchoEffect& echo, double fs, float rate, bool sync, float feedback)
@@ -278,22 +274,7 @@ TEST (EchoEffect, AnyBlockLengthGivesTheSameSound)
     prepareEcho (whole, 48000.0, 0.97f, false, 0.8f);
     EchoEffect chunked = whole;
 
-    juce::Random random (4);
-    std::vector<float> a (40000), aR (40000);
-    for (size_t i = 0; i < a.size(); ++i)
-    {
-        a[i] = random.nextFloat() - 0.5f;
-        aR[i] = random.nextFloat() - 0.5f;
-    }
-    auto b = a, bR = aR;
-
-    auto mixA = settledAt (0.4f), enableA = settledAt (1.0f), mixB = settledAt (0.4f), enableB = settledAt (1.0f);
-    whole.process (a.data(), aR.data(), (int) a.size(), mixA, enableA);
-    for (int start = 0, size = 1; start < (int) b.size(); start += size, size = size * 2 % 997 + 1)
-        chunked.process (b.data() + start, bR.data() + start, std::min (size, (int) b.size() - start), mixB, enableB);
-
-    EXPECT_EQ (a, b);
-    EXPECT_EQ (aR, bR);
+    test::expectAnyBlockLengthGivesTheSameSound (whole, chunked, 0.4f, 4, 40000);
 }
 
 TEST (EchoEffect, SwitchedOffItStandsStillAndTheOldTailReturns)

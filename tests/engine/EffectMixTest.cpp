@@ -1,4 +1,5 @@
 #include "engine/EffectMix.h"
+#include "support/EffectTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -8,13 +9,7 @@ namespace mivex
 {
 namespace
 {
-    LinearSmoother settledAt (float value)
-    {
-        LinearSmoother s;
-        s.setSampleRate (48000.0);
-        s.setCurrentAndTarget (value);
-        return s;
-    }
+    using test::settledAt;
 
     // A stand-in effect whose wet output is known: it negates and halves the left input and
     // adds a fixed offset on the right, and counts its calls.

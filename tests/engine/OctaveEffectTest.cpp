@@ -1,5 +1,6 @@
 #include "engine/OctaveEffect.h"
 #include "support/FrequencyResponse.h"
+#include "support/EffectTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -12,12 +13,7 @@ namespace mivex
 {
 namespace
 {
-    LinearSmoother settledAt (float value)
-    {
-        LinearSmoother s;
-        s.setCurrentAndTarget (value);
-        return s;
-    }
+    using test::settledAt;
 
     // Prepared and tuned the way the processor does it: prepare, the mapping's band, reset.
     void prepareForBand (OctaveEffect& octave, double sampleRate, int band)
@@ -64,24 +60,8 @@ namespace
     // ramps have run out on silence.
     std::vector<float> smallImpulseResponse (OctaveEffect& octave, double fs, bool left)
     {
-        constexpr float amplitude = 1.0e-3f;
-
-        for (int n = 0; n < (int) (0.05 * fs); ++n)
-        {
-            float l = 0.0f, r = 0.0f;
-            octave.filterSample (l, r);
-        }
-
-        std::vector<float> h ((size_t) (3.0 * fs));
-        for (size_t n = 0; n < h.size(); ++n)
-        {
-            float l = n == 0 && left ? amplitude : 0.0f;
-            float r = n == 0 && ! left ? amplitude : 0.0f;
-            octave.filterSample (l, r);
-            h[n] = (left ? l : r) / amplitude;
-        }
-
-        return test::withoutDecayedTail (h);
+        auto step = [&octave] (float& l, float& r) { octave.filterSample (l, r); };
+        return test::withoutDecayedTail (test::smallImpulseResponse (step, fs, left, 1.0e-3f, 0.05, 3.0));
     }
 }
 
@@ -238,22 +218,7 @@ TEST (OctaveEffect, AnyBlockLengthGivesTheSameSound)
     prepareForBand (whole, 48000.0, 6);
     prepareForBand (chunked, 48000.0, 6);
 
-    juce::Random random (9);
-    std::vector<float> a (30000), aR (30000);
-    for (size_t i = 0; i < a.size(); ++i)
-    {
-        a[i] = random.nextFloat() - 0.5f;
-        aR[i] = random.nextFloat() - 0.5f;
-    }
-    auto b = a, bR = aR;
-
-    auto mixA = settledAt (0.3f), enableA = settledAt (1.0f), mixB = settledAt (0.3f), enableB = settledAt (1.0f);
-    whole.process (a.data(), aR.data(), (int) a.size(), mixA, enableA);
-    for (int start = 0, size = 1; start < (int) b.size(); start += size, size = size * 2 % 997 + 1)
-        chunked.process (b.data() + start, bR.data() + start, std::min (size, (int) b.size() - start), mixB, enableB);
-
-    EXPECT_EQ (a, b);
-    EXPECT_EQ (aR, bR);
+    test::expectAnyBlockLengthGivesTheSameSound (whole, chunked, 0.3f, 9, 30000);
 }
 
 } // namespace mivex

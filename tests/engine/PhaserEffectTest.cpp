@@ -1,5 +1,6 @@
 #include "engine/PhaserEffect.h"
 #include "support/FrequencyResponse.h"
+#include "support/EffectTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -12,12 +13,7 @@ namespace mivex
 {
 namespace
 {
-    LinearSmoother settledAt (float value)
-    {
-        LinearSmoother s;
-        s.setCurrentAndTarget (value);
-        return s;
-    }
+    using test::settledAt;
 
     float normalisedFor (float feedbackGain) { return (feedbackGain + 0.99f) / 1.98f; }
 
@@ -44,24 +40,8 @@ namespace
     // small impulse, scaled back to unit input, once the feedback ramp has run out on silence.
     std::vector<float> smallImpulseResponse (PhaserEffect& phaser, double fs, bool left)
     {
-        constexpr float amplitude = 1.0e-4f;
-
-        for (int n = 0; n < (int) (0.05 * fs); ++n)
-        {
-            float l = 0.0f, r = 0.0f;
-            phaser.processSample (l, r);
-        }
-
-        std::vector<float> h ((size_t) (4.0 * fs));
-        for (size_t n = 0; n < h.size(); ++n)
-        {
-            float l = n == 0 && left ? amplitude : 0.0f;
-            float r = n == 0 && ! left ? amplitude : 0.0f;
-            phaser.processSample (l, r);
-            h[n] = (left ? l : r) / amplitude;
-        }
-
-        return test::withoutDecayedTail (h);
+        auto step = [&phaser] (float& l, float& r) { phaser.processSample (l, r); };
+        return test::withoutDecayedTail (test::smallImpulseResponse (step, fs, left, 1.0e-4f, 0.05, 4.0));
     }
 }
 
@@ -211,22 +191,7 @@ TEST (PhaserEffect, AnyBlockLengthGivesTheSameSound)
     whole.setFeedback (0.9f);
     PhaserEffect chunked = whole;
 
-    juce::Random random (8);
-    std::vector<float> a (30000), aR (30000);
-    for (size_t i = 0; i < a.size(); ++i)
-    {
-        a[i] = random.nextFloat() - 0.5f;
-        aR[i] = random.nextFloat() - 0.5f;
-    }
-    auto b = a, bR = aR;
-
-    auto mixA = settledAt (0.6f), enableA = settledAt (1.0f), mixB = settledAt (0.6f), enableB = settledAt (1.0f);
-    whole.process (a.data(), aR.data(), (int) a.size(), mixA, enableA);
-    for (int start = 0, size = 1; start < (int) b.size(); start += size, size = size * 2 % 997 + 1)
-        chunked.process (b.data() + start, bR.data() + start, std::min (size, (int) b.size() - start), mixB, enableB);
-
-    EXPECT_EQ (a, b);
-    EXPECT_EQ (aR, bR);
+    test::expectAnyBlockLengthGivesTheSameSound (whole, chunked, 0.6f, 8, 30000);
 }
 
 } // namespace mivex

@@ -3,6 +3,7 @@
 // JUCE or of the processor; the plug-in's documents folder is a temporary HOME.
 
 #include "formats/aax/AAXStandIn.h"
+#include "support/TemporaryHome.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@
 #include <cstring>
 #include <filesystem>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -30,28 +32,17 @@ constexpr int32_t fourCC (const char (&code)[5])
 }
 
 /** A fresh HOME for the whole program, set before the library is loaded. */
-class TemporaryHome : public ::testing::Environment
+class TemporaryHomeEnvironment : public ::testing::Environment
 {
 public:
-    void SetUp() override
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "mivex-aax-home-XXXXXX").string();
-        ASSERT_NE (mkdtemp (pattern.data()), nullptr);
-        folder = pattern;
-        ASSERT_EQ (setenv ("HOME", folder.c_str(), 1), 0);
-    }
-
-    void TearDown() override
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all (folder, ignored);
-    }
+    void SetUp() override { home = std::make_unique<mivex::test::TemporaryHome>(); ASSERT_TRUE (home->isValid()); }
+    void TearDown() override { home.reset(); }
 
 private:
-    std::filesystem::path folder;
+    std::unique_ptr<mivex::test::TemporaryHome> home;
 };
 
-const auto* const temporaryHome = ::testing::AddGlobalTestEnvironment (new TemporaryHome());
+const auto* const temporaryHome = ::testing::AddGlobalTestEnvironment (new TemporaryHomeEnvironment());
 
 /** The library, loaded once and kept until the program ends, as a host keeps a plug-in. */
 const AAXStandInPlugin* loadPlugin (uint32_t version = AAX_STAND_IN_INTERFACE_VERSION)

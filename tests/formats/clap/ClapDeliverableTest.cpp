@@ -2,6 +2,7 @@
 // then the plug-in object and its extensions through their C function tables only.
 
 #include "formats/clap/ClapTestHost.h"
+#include "support/TemporaryHome.h"
 
 #include <gtest/gtest.h>
 
@@ -16,37 +17,7 @@ namespace mivex::test
 {
 namespace
 {
-    namespace fs = std::filesystem;
 
-    /** Points HOME at a fresh temporary folder (the plug-in's data root lives under it on
-        Linux) before the module is loaded, and puts everything back afterwards. */
-    class TemporaryHome
-    {
-    public:
-        TemporaryHome()
-        {
-            std::string pattern = (fs::temp_directory_path() / "mivex-clap-home-XXXXXX").string();
-            folder = ::mkdtemp (pattern.data());
-
-            if (const char* home = std::getenv ("HOME"))
-                previous = home;
-
-            ::setenv ("HOME", folder.c_str(), 1);
-        }
-
-        ~TemporaryHome()
-        {
-            if (previous.empty())
-                ::unsetenv ("HOME");
-            else
-                ::setenv ("HOME", previous.c_str(), 1);
-
-            std::error_code ignored;
-            fs::remove_all (folder, ignored);
-        }
-
-        std::string folder, previous;
-    };
 
     /** The module, loaded once for the whole suite. */
     struct LoadedModule

@@ -4,12 +4,11 @@
 // formats must agree with each other as well as with themselves.
 
 #include "DeliverableSession.h"
+#include "support/TemporaryHome.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
 #include <map>
 
 namespace mivex::test
@@ -20,30 +19,18 @@ namespace
     constexpr int blockSize = 256;
     constexpr int numBlocks = 24;
 
-    /** A fresh HOME for the program, set before any library is loaded: the plug-in's
-        documents folder lives under it. */
-    class TemporaryHome : public ::testing::Environment
+    /** A fresh HOME for the program, set before any library is loaded. */
+    class TemporaryHomeEnvironment : public ::testing::Environment
     {
     public:
-        void SetUp() override
-        {
-            std::string pattern = (std::filesystem::temp_directory_path() / "mivex-parity-home-XXXXXX").string();
-            ASSERT_NE (mkdtemp (pattern.data()), nullptr);
-            folder = pattern;
-            ASSERT_EQ (setenv ("HOME", folder.c_str(), 1), 0);
-        }
-
-        void TearDown() override
-        {
-            std::error_code ignored;
-            std::filesystem::remove_all (folder, ignored);
-        }
+        void SetUp() override { home = std::make_unique<TemporaryHome>(); ASSERT_TRUE (home->isValid()); }
+        void TearDown() override { home.reset(); }
 
     private:
-        std::filesystem::path folder;
+        std::unique_ptr<TemporaryHome> home;
     };
 
-    const auto* const temporaryHome = ::testing::AddGlobalTestEnvironment (new TemporaryHome());
+    const auto* const temporaryHome = ::testing::AddGlobalTestEnvironment (new TemporaryHomeEnvironment());
 
     Deliverable& deliverable (const std::string& format)
     {
