@@ -8,8 +8,8 @@
 // microseconds; background_us is the CPU time of the convolvers' tail threads per block.
 
 #include "core/MivexProcessor.h"
-#include "core/platform/DataRoot.h"
-#include "engine/SpringEffect.h"
+#include "core/vantle/platform/DataRoot.h"
+#include "engine/effects/SpringEffect.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_dsp/juce_dsp.h>

@@ -8,7 +8,7 @@
 // runs is the fastest on both.
 
 #include "core/MivexProcessor.h"
-#include "core/platform/DataRoot.h"
+#include "core/vantle/platform/DataRoot.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,6 +1,6 @@
 #include "core/MivexParameters.h"
 
-#include "core/ParameterTexts.h"
+#include "core/vantle/ParameterTexts.h"
 
 namespace mivex
 {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/VantleParameterBool.h"
-#include "core/VantleParameterChoice.h"
-#include "core/VantleParameterFloat.h"
+#include "core/vantle/VantleParameterBool.h"
+#include "core/vantle/VantleParameterChoice.h"
+#include "core/vantle/VantleParameterFloat.h"
 
 namespace mivex
 {

@@ -1,6 +1,6 @@
 #include "core/MivexProcessor.h"
 
-#include "core/LogMapping.h"
+#include "core/vantle/LogMapping.h"
 
 namespace mivex
 {

@@ -1,6 +1,6 @@
 #include "core/MivexProcessor.h"
 
-#include "core/OutputStage.h"
+#include "engine/effects/OutputStage.h"
 #include "core/ScopedFlushDenormals.h"
 
 namespace mivex

@@ -1,4 +1,4 @@
-#include "core/OutputStage.h"
+#include "engine/effects/OutputStage.h"
 #include "core/ScopedFlushDenormals.h"
 #include "support/ProcessorHarness.h"
 

@@ -1,6 +1,6 @@
 #include "FuzzSupport.h"
 
-#include "core/platform/DataRoot.h"
+#include "core/vantle/platform/DataRoot.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/MivexProcessor.h"
-#include "core/XmlFiles.h"
+#include "core/vantle/XmlFiles.h"
 
 #include <cstddef>
 #include <cstdint>

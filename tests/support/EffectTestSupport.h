@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/LinearSmoother.h"
+#include "engine/units/LinearSmoother.h"
 
 #include <gtest/gtest.h>
 #include <juce_core/juce_core.h>

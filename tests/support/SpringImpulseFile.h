@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/SpringImpulse.h"
+#include "engine/convolution/SpringImpulse.h"
 
 #include <cstdint>
 #include <cstring>

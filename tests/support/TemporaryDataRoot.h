@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/platform/DataRoot.h"
+#include "core/vantle/platform/DataRoot.h"
 
 namespace mivex::test
 {

@@ -9,8 +9,8 @@
 #include "DemoBanks.h"
 
 #include "core/MivexProcessor.h"
-#include "core/PluginSettings.h"
-#include "core/SampleDatabase.h"
+#include "core/vantle/PluginSettings.h"
+#include "core/banks/SampleDatabase.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 

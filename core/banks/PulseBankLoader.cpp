@@ -1,0 +1,170 @@
+#include "core/banks/PulseBankLoader.h"
+
+namespace mivex
+{
+
+PulseBankLoader::PulseBankLoader()
+    : juce::Thread ("MIVEX bank loader")
+{
+    formats.registerBasicFormats();
+    startThread();
+}
+
+PulseBankLoader::~PulseBankLoader()
+{
+    signalThreadShouldExit();
+    wakeup.signal();
+    stopThread (-1);
+
+    freeChain (finished.exchange (nullptr));
+    freeRetired();
+    delete inUse;
+}
+
+void PulseBankLoader::setBankList (std::shared_ptr<const SampleBankList> list)
+{
+    const juce::ScopedLock lock (listLock);
+    bankList = std::move (list);
+}
+
+void PulseBankLoader::requestBank (int bankIndex) noexcept
+{
+    auto current = request.load();
+    uint64_t next = 0;
+
+    do
+    {
+        const auto serial = (uint32_t) (current >> 32) + 1u;
+        next = ((uint64_t) serial << 32) | (uint32_t) bankIndex;
+    }
+    while (! request.compare_exchange_weak (current, next));
+
+    wakeup.signal();
+}
+
+const PulseSampleSlots* PulseBankLoader::takeLoadedSlots() noexcept
+{
+    auto* fresh = finished.exchange (nullptr);
+
+    if (fresh == nullptr)
+        return nullptr;
+
+    if (inUse != nullptr)
+    {
+        inUse->nextRetired = retired.load();
+        while (! retired.compare_exchange_weak (inUse->nextRetired, inUse)) {}
+        wakeup.signal();
+    }
+
+    inUse = fresh;
+    return &inUse->slots;
+}
+
+const PulseSampleSlots* PulseBankLoader::currentSlots() const noexcept
+{
+    return inUse != nullptr ? &inUse->slots : nullptr;
+}
+
+bool PulseBankLoader::waitUntilLoaded (int timeoutMs) const
+{
+    const auto wanted = (uint32_t) (request.load() >> 32);
+    const auto until = juce::Time::getMillisecondCounter() + (juce::uint32) juce::jmax (0, timeoutMs);
+
+    while ((int32_t) (completedSerial.load() - wanted) < 0)
+    {
+        if (juce::Time::getMillisecondCounter() >= until)
+            return false;
+
+        juce::Thread::sleep (1);
+    }
+
+    return true;
+}
+
+void PulseBankLoader::readBank (const SampleBank& bank, PulseSampleSlots& slots, juce::AudioFormatManager& formatManager,
+                                const std::function<bool()>& shouldStop)
+{
+    juce::AudioBuffer<float> channel (1, PulseSampleSlots::slotLength);
+
+    for (int k = 0; k < PulseSampleSlots::numSlots; ++k)
+    {
+        auto* slot = slots.samples[k];
+        std::fill (slot, slot + PulseSampleSlots::slotLength, 0.0f);
+
+        if (shouldStop != nullptr && shouldStop())
+            continue;
+
+        const auto path = bank.samplePaths[k];
+
+        if (! juce::File::isAbsolutePath (path))
+            continue;
+
+        const juce::File file (path);
+
+        if (! file.existsAsFile())
+            continue;
+
+        // No reader for the file's extension (".zvw" among them) leaves the slot silent.
+        std::unique_ptr<juce::AudioFormatReader> reader (formatManager.createReaderFor (file));
+
+        if (reader == nullptr || reader->numChannels < 1 || reader->lengthInSamples <= 0)
+            continue;
+
+        const int length = (int) juce::jmin ((juce::int64) PulseSampleSlots::slotLength, reader->lengthInSamples);
+
+        channel.clear();
+        if (reader->read (&channel, 0, length, 0, true, false))
+            std::copy (channel.getReadPointer (0), channel.getReadPointer (0) + length, slot);
+    }
+}
+
+void PulseBankLoader::run()
+{
+    uint32_t servedSerial = 0;
+
+    while (! threadShouldExit())
+    {
+        wakeup.wait (500);
+        freeRetired();
+
+        const auto wanted = request.load();
+        const auto serial = (uint32_t) (wanted >> 32);
+
+        if (serial == servedSerial || threadShouldExit())
+            continue;
+
+        std::shared_ptr<const SampleBankList> list;
+        {
+            const juce::ScopedLock lock (listLock);
+            list = bankList;
+        }
+
+        // A bank index without an entry (no banks found, a list that shrank) gives silent slots.
+        std::unique_ptr<LoadedSet> set (new LoadedSet());
+        const auto bankIndex = (int) (uint32_t) wanted;
+
+        if (list != nullptr)
+            if (const auto* bank = list->bankAt (bankIndex))
+                readBank (*bank, set->slots, formats, [this] { return threadShouldExit(); });
+
+        if (threadShouldExit())
+            break;
+
+        freeChain (finished.exchange (set.release()));   // a set the audio thread never took
+        servedSerial = serial;
+        completedSerial.store (serial);
+    }
+}
+
+void PulseBankLoader::freeRetired() noexcept
+{
+    freeChain (retired.exchange (nullptr));
+}
+
+void PulseBankLoader::freeChain (LoadedSet* set) noexcept
+{
+    while (set != nullptr)
+        delete std::exchange (set, set->nextRetired);
+}
+
+} // namespace mivex

@@ -1,0 +1,70 @@
+#include "core/vantle/VantleParameterBool.h"
+
+namespace vantle
+{
+
+VantleParameterBool::VantleParameterBool (const juce::ParameterID& id, bool defaultOn, ParameterChangeCallback onChange, juce::StringArray labelTexts)
+    : RangedAudioParameter (makeVantleParameterID (id), id.getParamID()),
+      labels (std::move (labelTexts)),
+      changeCallback (std::move (onChange))
+{
+    defaultValue = defaultOn ? 1.0f : 0.0f;
+    value.store (defaultValue);
+
+    valueToText = [this] (bool on, int) { return labels[on ? 1 : 0]; };
+
+    // The text is lowered before it is compared, so capitalised labels never match here.
+    textToValue = [this] (const juce::String& text)
+    {
+        const auto lower = text.toLowerCase();
+
+        for (auto* word : { "on", "yes", "true", "enable", "enabled" })
+            if (lower == word)
+                return true;
+
+        if (lower == labels[1])
+            return true;
+
+        for (auto* word : { "off", "no", "false", "disable", "disabled" })
+            if (lower == word)
+                return false;
+
+        if (lower == labels[0])
+            return false;
+
+        return lower.getIntValue() != 0;
+    };
+}
+
+VantleParameterBool::~VantleParameterBool() = default;
+
+float VantleParameterBool::getValue() const
+{
+    return value.load (std::memory_order_relaxed);
+}
+
+void VantleParameterBool::setValue (float newValue)
+{
+    value.exchange (newValue);
+    valueSmoother.post (newValue);
+
+    if (changeCallback)
+        changeCallback (getName (50), getValue());
+}
+
+float VantleParameterBool::getDefaultValue() const { return defaultValue; }
+int VantleParameterBool::getNumSteps() const       { return 2; }
+bool VantleParameterBool::isDiscrete() const       { return true; }
+bool VantleParameterBool::isBoolean() const        { return true; }
+
+juce::String VantleParameterBool::getText (float normalisedValue, int maximumLength) const
+{
+    return valueToText (normalisedValue >= 0.5f, maximumLength);
+}
+
+float VantleParameterBool::getValueForText (const juce::String& text) const
+{
+    return textToValue (text) ? 1.0f : 0.0f;
+}
+
+} // namespace vantle

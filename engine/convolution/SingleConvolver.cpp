@@ -1,0 +1,127 @@
+#include "engine/convolution/SingleConvolver.h"
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+#include <algorithm>
+
+namespace mivex
+{
+
+SingleConvolver::SingleConvolver()
+    : fft (std::make_unique<RealFFT>())
+{
+}
+
+SingleConvolver::~SingleConvolver() = default;
+
+bool SingleConvolver::init (int newBlockSize, const float* response, int responseLength)
+{
+    blockSize = newBlockSize;
+    transformSize = 2 * newBlockSize;
+    partitionCount = responseLength > 0 ? (responseLength + newBlockSize - 1) / newBlockSize : 0;
+    spectrumSize = (size_t) newBlockSize + 1;
+
+    fft->init (transformSize);
+    transformBuffer.resize ((size_t) transformSize);
+
+    for (int i = 0; i < partitionCount; ++i)
+        inputSpectra.push_back (std::make_unique<SplitComplex> (spectrumSize));
+
+    for (int i = 0; i < partitionCount; ++i)
+    {
+        const int start = i * blockSize;
+        const int count = std::min (responseLength - start, blockSize);
+
+        transformBuffer.clear();
+        std::copy (response + start, response + start + count, transformBuffer.data());
+
+        auto spectrum = std::make_unique<SplitComplex> (spectrumSize);
+        fft->fft (transformBuffer.data(), spectrum->re.data(), spectrum->im.data());
+        responseSpectra.push_back (std::move (spectrum));
+    }
+
+    olderSum.resize (spectrumSize);
+    blockSpectrum.resize (spectrumSize);
+    overlapBuffer.resize ((size_t) blockSize);
+    inputBlock.resize ((size_t) blockSize);
+    ringPosition = 0;
+    inputFill = 0;
+    initialised = true;
+    return true;
+}
+
+void SingleConvolver::reset() noexcept
+{
+    for (auto& spectrum : inputSpectra)
+        spectrum->clear();
+
+    olderSum.clear();
+    blockSpectrum.clear();
+    transformBuffer.clear();
+    overlapBuffer.clear();
+    inputBlock.clear();
+    ringPosition = 0;
+    inputFill = 0;
+}
+
+void SingleConvolver::process (const float* input, float* output, int numSamples) noexcept
+{
+    // Denormal reverb tails would slow the transforms down.
+    juce::ScopedNoDenormals noDenormals;
+
+    if (partitionCount == 0 || ! initialised)
+        return;
+
+    const size_t B = (size_t) blockSize;
+    float* const transform = transformBuffer.data();
+
+    for (int p = 0; p < numSamples;)
+    {
+        const int length = std::min (numSamples - p, blockSize - inputFill);
+        std::copy (input + p, input + p + length, inputBlock.data() + inputFill);
+
+        std::copy (inputBlock.data(), inputBlock.data() + B, transform);
+        std::fill (transform + B, transform + 2 * B, 0.0f);
+
+        SplitComplex& current = *inputSpectra[(size_t) ringPosition];
+        fft->fft (transform, current.re.data(), current.im.data());
+
+        if (inputFill == 0)
+        {
+            olderSum.clear();
+
+            for (int i = 1; i < partitionCount; ++i)
+            {
+                const SplitComplex& h = *responseSpectra[(size_t) i];
+                const SplitComplex& x = *inputSpectra[(size_t) ((ringPosition + i) % partitionCount)];
+                complexMultiplyAccumulateArrays (olderSum.re.data(), olderSum.im.data(),
+                                                 h.re.data(), h.im.data(), x.re.data(), x.im.data(), spectrumSize);
+            }
+        }
+
+        std::copy (olderSum.re.data(), olderSum.re.data() + spectrumSize, blockSpectrum.re.data());
+        std::copy (olderSum.im.data(), olderSum.im.data() + spectrumSize, blockSpectrum.im.data());
+
+        const SplitComplex& first = *responseSpectra[0];
+        complexMultiplyAccumulateArrays (blockSpectrum.re.data(), blockSpectrum.im.data(),
+                                         current.re.data(), current.im.data(),
+                                         first.re.data(), first.im.data(), spectrumSize);
+
+        fft->ifft (transform, blockSpectrum.re.data(), blockSpectrum.im.data());
+
+        sumFloats (output + p, transform + inputFill, overlapBuffer.data() + inputFill, (size_t) length);
+
+        inputFill += length;
+        p += length;
+
+        if (inputFill == blockSize)
+        {
+            inputBlock.clear();
+            inputFill = 0;
+            std::copy (transform + B, transform + 2 * B, overlapBuffer.data());
+            ringPosition = ringPosition == 0 ? partitionCount - 1 : ringPosition - 1;
+        }
+    }
+}
+
+} // namespace mivex

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "engine/units/Buffer.h"
+#include "engine/convolution/RealFFT.h"
+#include "engine/convolution/SplitComplex.h"
+
+#include <memory>
+#include <vector>
+
+namespace mivex
+{
+
+/** Uniformly partitioned overlap-add FFT convolution of one channel, without latency.
+
+    The block being gathered is transformed again on every call, so each call answers with
+    its own output at once. Used by one thread at a time (the two-stage convolver orders
+    the hand-over between the audio thread and its background thread).
+*/
+class SingleConvolver
+{
+public:
+    SingleConvolver();
+    virtual ~SingleConvolver();
+
+    /** Splits the response into partitions of `blockSize` (a power of two). Called once on a new object. */
+    bool init (int blockSize, const float* response, int responseLength);
+
+    /** Writes the convolved samples to output (not added). Allocates nothing. */
+    void process (const float* input, float* output, int numSamples) noexcept;
+
+    /** Forgets all input history, as if only silence had been heard. */
+    void reset() noexcept;
+
+    bool isInitialised() const noexcept { return initialised; }
+    int getBlockSize() const noexcept { return blockSize; }
+    int getPartitionCount() const noexcept { return partitionCount; }
+
+private:
+    bool initialised = false;
+    int blockSize = 0;
+    int transformSize = 0;
+    int partitionCount = 0;
+    size_t spectrumSize = 0;
+    int ringPosition = 0;     // partition slot of the block being gathered
+    int inputFill = 0;        // samples gathered in the current block
+
+    std::vector<std::unique_ptr<SplitComplex>> inputSpectra;     // ring of the last P input blocks
+    std::vector<std::unique_ptr<SplitComplex>> responseSpectra;
+    SplitComplex olderSum;        // older input blocks times partitions 1 .. P - 1
+    SplitComplex blockSpectrum;
+    vantle::Buffer<float> transformBuffer;
+    vantle::Buffer<float> overlapBuffer;
+    vantle::Buffer<float> inputBlock;
+    std::unique_ptr<AudioFFTImpl> fft;
+};
+
+} // namespace mivex

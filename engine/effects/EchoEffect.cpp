@@ -1,0 +1,194 @@
+#include "engine/effects/EchoEffect.h"
+
+#include "engine/effects/EffectMix.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace mivex
+{
+namespace
+{
+    // Synced delay times in beats, indexed by the normalised rate x 20.
+    constexpr double syncedBeats[21] = { 8, 4, 3, 2.6666, 2, 1.5, 1.3332, 1, 0.75, 0.6668, 0.5,
+                                         0.375, 0.3332, 0.25, 0.1875, 0.1666, 0.125, 0.09375,
+                                         0.0833, 0.0625, 0.0416 };
+
+    constexpr float timeGlideHz = 0.46f;
+    constexpr float levelGlideHz = 0.58f;
+    constexpr float wobbleRateHz = 3.0f;
+    constexpr float levelWobbleDepth = 0.1f;
+    constexpr double ditherAmplitude = 0.001;
+}
+
+EchoEffect::EchoEffect()
+{
+    memory.clear();
+    random.setSeedRandomly();
+
+    writeLowPass.mode = StateVariableFilterUnit::lowPass;
+    writeLowPass.setCutoff (6600.0f);
+    writeHighPass.mode = StateVariableFilterUnit::highPass;
+    writeHighPass.setCutoff (200.0f);
+    feedbackLowPass.mode = StateVariableFilterUnit::lowPass;
+    feedbackLowPass.setCutoff (3200.0f);
+
+    feedback.setCurrentAndTarget (0.0f);
+}
+
+void EchoEffect::prepare (double newSampleRate)
+{
+    sampleRate = newSampleRate;
+    timeGlide.setCutoff (timeGlideHz, sampleRate);
+
+    writeLowPass.prepare (sampleRate);
+    writeHighPass.prepare (sampleRate);
+    feedbackLowPass.prepare (sampleRate);
+
+    feedback.setSampleRate (sampleRate);
+    feedback.reset (0.01);
+    lastFeedbackLeft = lastFeedbackRight = 0.0f;
+
+    // The wobble depths are set at once: a glide from the LFOs' full default depth would throw
+    // the first delay time (which the time glide takes directly) far off the set time.
+    for (auto* lfo : { &timeWobble, &levelWobble })
+    {
+        lfo->prepare (sampleRate);
+        lfo->setRate (wobbleRateHz);
+    }
+    timeWobble.depth.setCurrentAndTarget (timeWobbleSeconds);
+    levelWobble.depth.setCurrentAndTarget (levelWobbleDepth);
+
+    levelGlide.setCutoff (levelGlideHz, sampleRate);
+
+    enable.setSampleRate (sampleRate);
+    enable.reset (0.01);
+}
+
+void EchoEffect::reset() noexcept
+{
+    memory.clear();
+    lastFeedbackLeft = lastFeedbackRight = 0.0f;
+    firstSample = true;
+}
+
+//==============================================================================
+float EchoEffect::delayTimeSeconds (float normalisedRate, bool synced) noexcept
+{
+    if (! synced)
+        return 1.0f - 0.999f * normalisedRate;
+
+    const int index = juce::jlimit (0, 20, (int) (normalisedRate * 20.0f));
+    return (float) (60.0 / tempo * syncedBeats[index]);
+}
+
+void EchoEffect::setTiming (float normalisedRate, bool synced) noexcept
+{
+    sync = synced;
+    delayTime = delayTimeSeconds (normalisedRate, synced);
+}
+
+void EchoEffect::setFeedback (float normalisedFeedback) noexcept
+{
+    feedback.setTarget (normalisedFeedback * normalisedFeedback * maximumFeedback);
+}
+
+void EchoEffect::setEnabled (bool enabled) noexcept
+{
+    enable.setTarget (enabled ? 1.0f : 0.0f);
+}
+
+//==============================================================================
+EchoEffect::ReadPoint EchoEffect::readPointFor (int writeIndex, double delaySamples) noexcept
+{
+    // In double precision and wrapped both ways: in single precision a position just below
+    // the memory's end rounds up to the end itself, one past the last sample.
+    double position = std::fmod ((double) writeIndex - delaySamples, (double) memoryLength);
+    if (position < 0.0)
+        position += memoryLength;
+    if (position >= memoryLength)
+        position = 0.0;
+
+    ReadPoint point;
+    point.index = std::min ((int) position, memoryLength - 1);
+    point.next = point.index + 1 < memoryLength ? point.index + 1 : 0;
+    point.fraction = position - (double) point.index;
+    return point;
+}
+
+void EchoEffect::processSample (float& left, float& right) noexcept
+{
+    if (++writeIndex >= memoryLength)
+        writeIndex = 0;
+
+    const int w = writeIndex;
+    float* const memoryLeft = memory.getWritePointer (0);
+    float* const memoryRight = memory.getWritePointer (1);
+
+    const float fb = feedback.next();
+    float writtenLeft = fb * lastFeedbackLeft + left;
+    float writtenRight = fb * lastFeedbackRight + right;
+
+    const float e = enable.next();
+    writtenLeft *= e;
+    writtenRight *= e;
+
+    const float level = 1.0f - (float) levelGlide.process (levelWobble.nextRandomStep());
+
+    // Soft saturation with a little dither: erf keeps the loop inside -1..1 before the filters.
+    const auto saturate = [this, level] (float x)
+    {
+        const double dither = ((double) random.nextFloat() - 0.5) * ditherAmplitude;
+        return (float) std::erf ((double) (level * x) + dither);
+    };
+    writtenLeft = saturate (writtenLeft);
+    writtenRight = saturate (writtenRight);
+
+    writtenLeft = writeHighPass.processSample (writtenLeft, 0);
+    writtenRight = writeHighPass.processSample (writtenRight, 1);
+    writtenLeft = writeLowPass.processSample (writtenLeft * inputGain, 0);
+    writtenRight = writeLowPass.processSample (writtenRight * inputGain, 1);
+
+    memoryLeft[w] = writtenLeft;
+    memoryRight[w] = writtenRight;
+
+    const float delaySamples = (timeWobble.nextRandomStepBipolar() + delayTime) * (float) sampleRate;
+    double glided;
+
+    if (firstSample)
+    {
+        timeGlide.reset (delaySamples);
+        glided = delaySamples;
+        firstSample = false;
+    }
+    else
+    {
+        glided = timeGlide.process (delaySamples);
+    }
+
+    const auto point = readPointFor (w, glided);
+    readPosition = (double) point.index + point.fraction;
+
+    const auto read = [&point] (const float* channel)
+    {
+        const double a = channel[point.index];
+        const double b = channel[point.next];
+        return (float) (a + (b - a) * point.fraction);
+    };
+    const float outLeft = read (memoryLeft);
+    const float outRight = read (memoryRight);
+
+    lastFeedbackLeft = feedbackLowPass.processSample (outLeft, 0);
+    lastFeedbackRight = feedbackLowPass.processSample (outRight, 1);
+
+    left = outLeft;
+    right = outRight;
+}
+
+void EchoEffect::process (float* left, float* right, int numSamples, LinearSmoother& mix, LinearSmoother& enableParameter) noexcept
+{
+    processMixedWithEnable<CentreFullMixLaw> (left, right, numSamples, mix, enableParameter,
+                                              [this] (float& l, float& r) { processSample (l, r); });
+}
+
+} // namespace mivex

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "engine/units/LinearSmoother.h"
+#include "engine/units/OnePoleSmoother.h"
+#include "engine/units/StateVariableFilterUnit.h"
+#include "engine/units/WavetableLfo.h"
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+namespace mivex
+{
+
+/** Effect number 0: a stereo tape-like echo.
+
+    The written signal is softly saturated, dithered, wobbled in level and band-limited; it is
+    read back at a delay that drifts a little and glides slowly to every new time, like a tape
+    machine changing speed. The delayed signal, low-passed, feeds back into the input.
+*/
+class EchoEffect
+{
+public:
+    EchoEffect();
+
+    void prepare (double sampleRate);
+
+    /** Zeroes the memory and the feedback; the next sample jumps to the current delay time. */
+    void reset() noexcept;
+
+    //==============================================================================
+    /** Delay time from the normalised Echo Rate: free 1 s down to 1 ms, or synced note lengths
+        at the echo's fixed tempo. */
+    void setTiming (float normalisedRate, bool synced) noexcept;
+    void setInputGain (float gain) noexcept { inputGain = gain; }
+
+    /** Feedback from the normalised Echo Feedback: squared, up to 1.15 at the top. */
+    void setFeedback (float normalisedFeedback) noexcept;
+
+    /** Fades the written signal in or out over 10 ms. */
+    void setEnabled (bool enabled) noexcept;
+
+    static float delayTimeSeconds (float normalisedRate, bool synced) noexcept;
+
+    //==============================================================================
+    /** One wet stereo sample; the echo's output replaces the inputs. */
+    void processSample (float& left, float& right) noexcept;
+
+    /** A block in place, mixed with the dry signal by the Mix smoother and faded by the Enable smoother. */
+    void process (float* left, float* right, int numSamples, LinearSmoother& mix, LinearSmoother& enable) noexcept;
+
+    //==============================================================================
+    static constexpr int memoryLength = 384000;
+    static constexpr double tempo = 120.01;           // synced times never follow the host
+    static constexpr float maximumFeedback = 1.15f;   // held in check by the saturation
+    static constexpr float timeWobbleSeconds = 0.0008f;
+
+    /** Where a delayed read lands: two neighbouring memory positions and the weight of the second. */
+    struct ReadPoint
+    {
+        int index = 0, next = 0;
+        double fraction = 0.0;
+    };
+
+    /** The read point delaySamples behind writeIndex, always inside the memory. */
+    static ReadPoint readPointFor (int writeIndex, double delaySamples) noexcept;
+
+private:
+    juce::AudioBuffer<float> memory { 2, memoryLength };
+    double sampleRate = 44100.0;
+    int writeIndex = 0;
+    double readPosition = 0.0;
+    float inputGain = 1.0f;
+    float delayTime = 1.0f;
+    bool sync = false;
+
+    OnePoleSmoother timeGlide;
+    StateVariableFilterUnit writeLowPass, writeHighPass, feedbackLowPass;
+    LinearSmoother feedback;
+    WavetableLfo timeWobble, levelWobble;
+    OnePoleSmoother levelGlide;
+    bool firstSample = true;
+    float lastFeedbackLeft = 0.0f, lastFeedbackRight = 0.0f;
+    LinearSmoother enable;
+    juce::Random random;
+};
+
+} // namespace mivex

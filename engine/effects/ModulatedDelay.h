@@ -1,0 +1,49 @@
+#pragma once
+
+#include "engine/units/DelayBuffer.h"
+#include "engine/units/LinearSmoother.h"
+#include "engine/units/SineOscillator.h"
+#include "engine/units/WavetableLfo.h"
+
+namespace mivex
+{
+
+/** The second stage of the character chain: a very short delay (3 samples plus at most 2 ms)
+    swept by a slow sine whose rate wanders at random, giving a faint pitch wobble. */
+class ModulatedDelay
+{
+public:
+    ModulatedDelay();
+
+    void prepare (double sampleRate);
+
+    /** Settings that hold until the first processed sample, which takes over rate and depth. */
+    void setRate (float hz) noexcept;
+    void setDepth (float depth) noexcept;
+
+    /** 0 passes samples through unchanged (the memory keeps filling); 1 is the normal sweep. */
+    void setAmount (float amount) noexcept;
+
+    void processSample (float& left, float& right) noexcept;
+
+    /** The largest sweep in samples: 2 ms, limited so the longest delay still fits the memory. */
+    int getSpan() const noexcept { return span; }
+
+    static constexpr int bufferLength = 400;
+    static constexpr int minimumDelay = 3;   // the four samples read are all older than the one written
+    static constexpr int maximumSpan = bufferLength - 1 - minimumDelay;
+
+private:
+    static int spanFor (double sampleRate) noexcept;
+    static float interpolate (const DelayBuffer& buffer, double readPosition) noexcept;
+
+    SineOscillator sweep;
+    DelayBuffer buffers[2] { DelayBuffer (bufferLength), DelayBuffer (bufferLength) };
+    LinearSmoother sweepRate, sweepDepth, amount;
+    double sampleRate = 44100.0;
+    int span = spanFor (44100.0);
+    float rateSetting = 2.0f, depthSetting = 0.5f;
+    WavetableLfo rateWander;
+};
+
+} // namespace mivex

@@ -1,0 +1,325 @@
+#include "engine/sequencer/SequencerVoice.h"
+
+#include "engine/units/ErrorFunction.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace mivex
+{
+namespace
+{
+    constexpr int highPassMode = 2, lowPassMode = 0;
+    constexpr int randomEdgeShape = 9;
+
+    constexpr double stepLengths[] {
+        64.0, 32.0, 16.0, 8.0, 4.0, 3.0, 2.0, 1.0, 3.0 / 4.0, 2.0 / 3.0, 1.0 / 2.0, 3.0 / 8.0, 1.0 / 3.0,
+        1.0 / 4.0, 3.0 / 16.0, 1.0 / 6.0, 1.0 / 8.0, 3.0 / 32.0, 1.0 / 12.0, 1.0 / 16.0, 3.0 / 64.0,
+        1.0 / 24.0, 1.0 / 32.0, 3.0 / 128.0, 1.0 / 48.0, 1.0 / 64.0
+    };
+
+    constexpr double defaultStepLength = 1.0 / 8.0;
+
+    // Draws closer than this to the current crossfade position are drawn again, this many times in all.
+    constexpr float crossfadeMinimumDistance = 0.001f;
+    constexpr int crossfadeMaximumDraws = 8;
+
+    // Beyond this a host position no longer has a whole step number.
+    constexpr double largestHostStep = 9.0e18;
+
+    // The random noise clock is log-uniform between 20 Hz and 20 kHz.
+    const float lowestClockLog = std::log (20.0f);
+    const float clockLogSpan = std::log (20000.0f) - lowestClockLog;
+
+    int wrapIndex (int64_t k, int64_t period) noexcept
+    {
+        const int64_t m = k % period;
+        return (int) (m < 0 ? m + period : m);
+    }
+
+    int pendulumStep (int64_t k, int count) noexcept
+    {
+        const int m = wrapIndex (k, 2 * (int64_t) count);
+        return m < count ? m : 2 * count - m - 1;
+    }
+}
+
+SequencerVoice::SequencerVoice()
+{
+    random.setSeedRandomly();
+
+    pulseHighPass.mode = highPassMode;
+    pulseHighPass.setCutoff (20.0f);
+    noiseHighPass.mode = highPassMode;
+    noiseHighPass.setCutoff (99.0f);
+    noiseLowPass.mode = lowPassMode;
+    noiseLowPass.setCutoff (16000.0f);
+
+    noiseOscillator.setShape (randomEdgeShape);
+    noiseOscillator.slowSmoothing = false;  // output smoothing at 20000 Hz
+    noiseOscillator.setFrequency (noiseClock);
+}
+
+void SequencerVoice::prepare (double newSampleRate) noexcept
+{
+    sampleRate = newSampleRate;
+
+    noiseOscillator.prepare (sampleRate);
+    soundEnvelope.prepare (sampleRate);
+    pulseHighPass.prepare (sampleRate);
+    noiseHighPass.prepare (sampleRate);
+    noiseLowPass.prepare (sampleRate);
+
+    for (auto* volume : { &pulseVolume, &noiseVolume })
+    {
+        volume->setSampleRate (sampleRate);
+        volume->reset (0.01);
+    }
+
+    pulse.prepare (sampleRate);
+    restart();
+}
+
+void SequencerVoice::restart() noexcept
+{
+    step.store (0, std::memory_order_relaxed);
+    previousStep = 0;
+    nextStep = 0;
+    sampleCounter = 0.0;
+    lastHostStepIndex = noHostStep;
+    lastCrossfadeDrawStep = -1;
+
+    pulse.stop();
+    pulse.rewind();
+    soundEnvelope.release();
+}
+
+void SequencerVoice::setPulseFadeout (bool on) noexcept
+{
+    pulse.setFadeTimes (on ? 6.0f : 0.0f, on ? 3.0f : 0.0f);
+}
+
+double SequencerVoice::sequencerRateToStepLength (float value) noexcept
+{
+    const int index = (int) (value * 25.0f);
+    stepLength = (index >= 0 && index < (int) std::size (stepLengths)) ? stepLengths[index] : defaultStepLength;
+    return stepLength;
+}
+
+void SequencerVoice::setStepCount (int count) noexcept
+{
+    stepCount = std::clamp (count, 1, maxSteps);
+
+    int current = step.load (std::memory_order_relaxed);
+    if (current >= stepCount)
+    {
+        current = stepCount - 1;
+        step.store (current, std::memory_order_relaxed);
+        direction = -1;
+    }
+
+    nextStep = std::clamp (current + direction, 0, stepCount - 1);
+}
+
+void SequencerVoice::setNoiseClock (float hz) noexcept
+{
+    noiseClock = hz;
+    noiseOscillator.setFrequency (hz);
+}
+
+void SequencerVoice::setNoiseTone (float tone) noexcept
+{
+    if (tone >= 0.5f)
+    {
+        noiseHighPass.setCutoff (99.0f + 7802.0f * (tone - 0.5f));
+        noiseLowPass.setCutoff (16000.0f);
+    }
+    else
+    {
+        noiseHighPass.setCutoff (99.0f);
+        noiseLowPass.setCutoff (16000.0f + 24000.0f * (tone - 0.5f));
+    }
+}
+
+//==============================================================================
+float SequencerVoice::renderSample() noexcept
+{
+    if (! enabled)
+        return 0.0f;
+
+    const float pulseSample = pulseHighPass.processSample (pulse.next() * pulseVolume.next(), 0);
+
+    const int current = step.load (std::memory_order_relaxed);
+    if (noiseRandomStep && current != lastClockDrawStep && noiseStepOn (current))
+    {
+        lastClockDrawStep = current;
+        drawNoiseClock();
+    }
+
+    const float n = noiseOscillator.next();
+    const float e = soundEnvelope.next();
+    float noise = e * (n * 0.5f + 0.5f) * noiseVolume.next();
+    noise = noiseLowPass.processSample (noiseHighPass.processSample (noise, 0), 0);
+
+    const float out = ErrorFunction::erf (pulseSample + noise);
+
+    sampleCounter += 1.0;
+
+    if (! hostLocked && sampleCounter >= samplesPerStep)
+    {
+        advanceFreeRunning();
+        sampleCounter -= samplesPerStep;
+
+        // After a jump from a slow to a fast rate the counter may still hold many steps: one step
+        // change per sample at most, and the rest of the old step is dropped.
+        if (sampleCounter >= samplesPerStep)
+            sampleCounter = std::fmod (sampleCounter, samplesPerStep);
+    }
+
+    return out;
+}
+
+void SequencerVoice::advanceFreeRunning() noexcept
+{
+    const int count = stepCount;
+    const int current = step.load (std::memory_order_relaxed);
+    int newStep, newNext;
+    bool reversed = false, wrapped = false;
+
+    if (! pendulum)
+    {
+        wrapped = current + 1 >= count;
+        newStep = wrapped ? 0 : current + 1;
+        newNext = newStep + 1 >= count ? 0 : newStep + 1;
+    }
+    else if ((current == count - 1 && direction == +1) || (current == 0 && direction == -1))
+    {
+        // A turn: the end step plays twice; turning at step 0 ends the cycle.
+        wrapped = current == 0 && direction == -1;
+        direction = -direction;
+        reversed = true;
+        newStep = current;
+        newNext = current;
+    }
+    else
+    {
+        newStep = current + direction;
+        newNext = newStep + direction;
+    }
+
+    onStepChange (std::clamp (newStep, 0, count - 1), std::clamp (newNext, 0, std::max (count, 1) - 1), reversed, wrapped);
+}
+
+void SequencerVoice::syncToHostPosition (double ppq) noexcept
+{
+    hostPosition = ppq;
+
+    if (ppq < 0.0)
+    {
+        step.store (std::max (stepCount - 1, 0), std::memory_order_relaxed);
+        return;
+    }
+
+    const double x = ppq * 0.25 / stepLength;  // a step length is in whole notes, of four quarters
+
+    if (! (x < largestHostStep))                // also refuses NaN and infinity from a host
+        return;
+
+    const double whole = std::floor (x);
+    const auto k = (int64_t) whole;
+
+    if (k != lastHostStepIndex)
+    {
+        lastHostStepIndex = k;
+        const int count = std::max (stepCount, 1);
+        int newStep, newNext;
+        bool reversed = false, wrapped = false;
+
+        if (! pendulum)
+        {
+            newStep = wrapIndex (k, count);
+            newNext = wrapIndex (k + 1, count);
+            wrapped = count >= 2 && newStep == 0;
+        }
+        else
+        {
+            // The pendulum cycle is 2 x count steps: 0 1 2 3 3 2 1 0, then 0 again. The cycle ends on
+            // the second 0 of each pair, where free running ends it too.
+            newStep = pendulumStep (k, count);
+            newNext = pendulumStep (k + 1, count);
+            reversed = newStep == newNext;
+            wrapped = wrapIndex (k, 2 * (int64_t) count) == 0;
+        }
+
+        onStepChange (newStep, newNext, reversed, wrapped);
+    }
+
+    hostStepPhase = x - whole;
+    sampleCounter = hostStepPhase * samplesPerStep;
+}
+
+void SequencerVoice::onStepChange (int newStep, int newNextStep, bool reversed, bool wrapped) noexcept
+{
+    jassert (newStep >= 0 && newStep < maxSteps && newNextStep >= 0 && newNextStep < maxSteps);
+
+    previousStep = step.load (std::memory_order_relaxed);
+    step.store (newStep, std::memory_order_relaxed);
+
+    if (wrapped)
+    {
+        // Before the new step's lanes are read, so a lane drawn now already sounds on this step.
+        if (pulseRandomCycle && randomisePulseLane)
+            randomisePulseLane();
+
+        if (noiseRandomCycle && randomiseNoiseLane)
+            randomiseNoiseLane();
+
+        lastCrossfadeDrawStep = -1;
+        lastClockDrawStep = -1;
+    }
+
+    nextStep = newNextStep;
+
+    if (pulseStepOn (newStep))
+    {
+        if (pulseRandomStep)
+            drawCrossfadePosition();
+        else if (pulse.getCrossfadePosition() != crossfadeSetting)
+            pulse.setCrossfadePosition (crossfadeSetting);
+
+        pulse.start();
+    }
+    else
+    {
+        pulse.beginFadeOut();
+    }
+
+    pulseHighPass.setCutoff (15.0f + 15.0f * random.nextFloat());
+
+    soundEnvelope.onStep (noiseStepOn (previousStep), noiseStepOn (newStep), noiseStepOn (nextStep), reversed || wrapped);
+}
+
+void SequencerVoice::drawCrossfadePosition() noexcept
+{
+    const int current = step.load (std::memory_order_relaxed);
+    if (current == lastCrossfadeDrawStep)
+        return;  // a pendulum's repeated end step keeps its position
+
+    lastCrossfadeDrawStep = current;
+
+    const float now = pulse.getCrossfadePosition();
+    float r = random.nextFloat();
+
+    for (int draws = 1; draws < crossfadeMaximumDraws && std::abs (r - now) < crossfadeMinimumDistance; ++draws)
+        r = random.nextFloat();
+
+    pulse.setCrossfadePosition (r);
+}
+
+void SequencerVoice::drawNoiseClock() noexcept
+{
+    noiseClock = std::exp (lowestClockLog + clockLogSpan * random.nextFloat());
+    noiseOscillator.setFrequency (noiseClock);
+}
+
+} // namespace mivex

@@ -1,0 +1,126 @@
+#pragma once
+
+#include "engine/units/LinearSmoother.h"
+
+namespace mivex
+{
+
+/** Two-channel trapezoidal (TPT) state-variable filter in single precision.
+
+    Cutoff, resonance and shelf gain glide through their own smoothers; the coefficients
+    are recomputed only while one of them moves, on channel 0, so a stereo owner runs
+    channel 0 before channel 1 for every sample.
+*/
+class StateVariableFilterUnit
+{
+public:
+    enum Mode
+    {
+        lowPass = 0,
+        bandPass = 1,
+        highPass = 2,
+        unitGainBandPass = 3,
+        bandShelf = 4,
+        notch = 5,
+        allPass = 6,
+        peak = 7
+    };
+
+    StateVariableFilterUnit() noexcept = default;
+
+    /** Does nothing for the rate already stored; otherwise re-derives the ramps and settles
+        every smoother at its target. The integrator states are kept. */
+    void prepare (double newSampleRate) noexcept;
+
+    /** Clears the states and settles the smoothers at their targets. */
+    void reset (bool recompute = true) noexcept;
+
+    void setCutoff (float hz) noexcept;
+    void setResonance (float newResonance) noexcept;
+
+    /** Linear gain of the band-shelf mode, with the same ramp rules as the resonance. */
+    void setGain (float linearGain) noexcept;
+
+    /** Set at once, without a ramp. */
+    void setCutoffNow (float hz) noexcept;
+    void setResonanceNow (float newResonance) noexcept;
+
+    void updateCoefficients() noexcept;
+
+    float processSample (float x, int channel) noexcept
+    {
+        if (channel == 0 && isSmoothing())
+            advanceSmoothers();
+
+        return tick (x, channel);
+    }
+
+    void processBlock (float* channel0, float* channel1, int numSamples) noexcept;
+
+    /** One step with the current coefficients, no smoothing. */
+    float tick (float x, int channel) noexcept
+    {
+        float& z1 = s1[channel];
+        float& z2 = s2[channel];
+
+        const float hp = (x - (2.0f * R + g) * z1 - z2) / (1.0f + 2.0f * R * g + g * g);
+        const float bp = g * hp + z1;
+        const float lp = g * bp + z2;
+        z1 = bp + g * hp;
+        z2 = lp + g * bp;
+
+        switch (mode)
+        {
+            case lowPass:          return lp;
+            case bandPass:         return bp;
+            case highPass:         return hp;
+            case unitGainBandPass: return 2.0f * R * bp;
+            case bandShelf:        return x + 2.0f * R * bp * shelfGain;
+            case notch:            return x - 2.0f * R * bp;
+            case allPass:          return x - 4.0f * R * bp;
+            case peak:             return lp - hp;
+            default:               return lp;
+        }
+    }
+
+    bool isSmoothing() const noexcept
+    {
+        return cutoffSmoother.isRamping() || resonanceSmoother.isRamping() || gainSmoother.isRamping();
+    }
+
+    float getCutoff() const noexcept          { return cutoff; }
+    float getCutoffTarget() const noexcept    { return cutoffSmoother.target; }
+    float getResonance() const noexcept       { return resonance; }
+    float getResonanceTarget() const noexcept { return resonanceSmoother.target; }
+    float getQ() const noexcept               { return Q; }
+    float getGain() const noexcept            { return gain; }
+    float getG() const noexcept               { return g; }
+    float getR() const noexcept               { return R; }
+    float getCutoffLimit() const noexcept     { return cutoffLimit; }
+    double getSampleRate() const noexcept     { return sampleRate; }
+
+    int mode = lowPass;   // owners set it directly
+
+private:
+    void advanceSmoothers() noexcept;
+    void settleSmoothers() noexcept;
+    void takeSettledTargets() noexcept;
+
+    float cutoff = 1000.0f;
+    float resonance = 0.5f;
+    float Q = 1.0f;
+    float gain = 1.0f;
+    double sampleRate = 44100.0;
+    float g = 1.0f;
+    float R = 1.0f;
+    float shelfGain = 1.0f;   // the gain as of the last coefficient update
+    float s1[2] {};
+    float s2[2] {};
+
+    LinearSmoother cutoffSmoother, resonanceSmoother, gainSmoother;
+
+    float cutoffLimit = 22000.0f;
+    double rampTime = 0.01;   // seconds; a double, so 10 ms is 441 samples at 44.1 kHz rather than 440
+};
+
+} // namespace mivex
