@@ -55,7 +55,7 @@ MivexProcessor::MivexProcessor()
     midiLearn.resizeToParameters();
     midiLearn.loadFile();
 
-    notifications.startupCheck();
+    notifications.checkAtStartUp();
 }
 
 MivexProcessor::~MivexProcessor()
