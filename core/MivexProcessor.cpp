@@ -58,7 +58,7 @@ MivexProcessor::MivexProcessor()
     midiLearn.resizeToParameters();
     midiLearn.loadFile();
 
-    notifications.startupCheck();
+    notifications.checkAtStartUp();
 }
 
 MivexProcessor::~MivexProcessor()
