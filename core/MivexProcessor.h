@@ -212,6 +212,14 @@ public:
     SequencerVoice voice;
     bool hostStartArmed = true;           // audio thread
 
+    // Host-locked position, audio thread: counted in whole samples from an anchor, so that it does
+    // not depend on where blocks begin; the host's own position re-anchors it when play starts or
+    // the host moves, tempo changes re-anchor it where it stands.
+    bool followingHostPlay = false;       // Trigger SYNC and the host playing in the last block
+    double hostAnchorPosition = 0.0;      // quarter notes
+    double hostAnchorQuartersPerSample = 0.0;
+    int64_t hostSamplesSinceAnchor = 0;
+
     vantle::MidiLearnMap midiLearn;
     vantle::PluginNotifications notifications;
     std::unique_ptr<vantle::VantleLookAndFeel> lookAndFeel;
