@@ -24,6 +24,14 @@ public:
         load): true when the state was taken, false when the data was refused. */
     virtual bool loadHostState (const void* data, int sizeInBytes) = 0;
 
+    /** The sample rates the plug-in runs at: 8 kHz to 768 kHz. A format entry refuses to activate
+        at any other rate (a rate near zero would hang the units' phase arithmetic). */
+    static constexpr double minimumSampleRate = 8000.0, maximumSampleRate = 768000.0;
+    static bool supportsSampleRate (double rate) noexcept
+    {
+        return rate >= minimumSampleRate && rate <= maximumSampleRate;   // false for no number too
+    }
+
     const juce::String getName() const override;
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
 

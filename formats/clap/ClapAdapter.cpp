@@ -109,7 +109,10 @@ bool ClapAdapter::init()
 
 bool ClapAdapter::activate (double newSampleRate, uint32_t, uint32_t maxFrames)
 {
-    sampleRate = newSampleRate > 0.0 ? newSampleRate : 44100.0;
+    if (! vantle::VantleProcessor::supportsSampleRate (newSampleRate))
+        return false;
+
+    sampleRate = newSampleRate;
     const int blockSize = maxFrames > 0 ? (int) juce::jmin (maxFrames, (uint32_t) (1 << 20)) : 256;
 
     midi.ensureSize ((size_t) midiBufferBytes);
