@@ -84,6 +84,7 @@ void MivexProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiB
     }
 
     renderChunked (buffer, numSamples);
+    applyBypassFade (buffer, numSamples);
 
     midi.clear();
 }

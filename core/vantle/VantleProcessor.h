@@ -20,6 +20,10 @@ public:
     /** Sets the bypass switch and restarts the bypass ramps when it changes. */
     virtual void setBypassed (bool shouldBeBypassed);
 
+    /** Audio thread: the bypass switch on the rendered output. Bypassed, the output fades to
+        silence over ramp 2 and stays silent; back on, it fades in over ramp 0. */
+    void applyBypassFade (juce::AudioBuffer<float>& buffer, int numSamples) noexcept;
+
     /** setStateInformation with an answer, for format entries that report one (CLAP's state
         load): true when the state was taken, false when the data was refused. */
     virtual bool loadHostState (const void* data, int sizeInBytes) = 0;
