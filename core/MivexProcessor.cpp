@@ -1,4 +1,5 @@
 #include "core/MivexProcessor.h"
+#include "editor/MivexEditor.h"
 
 #include <algorithm>
 #include <iterator>
@@ -160,8 +161,7 @@ bool MivexProcessor::hasEditor() const { return true; }
 
 juce::AudioProcessorEditor* MivexProcessor::createEditor()
 {
-    // Until the product's own editor exists, the host gets the generic one.
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new MivexEditor (*this);
 }
 
 int MivexProcessor::getNumPrograms()                               { return 1; }

@@ -1,5 +1,7 @@
 #include "core/banks/PulseBankLoader.h"
 
+#include "core/banks/SlotResampler.h"
+
 namespace mivex
 {
 
@@ -110,10 +112,24 @@ void PulseBankLoader::readBank (const SampleBank& bank, PulseSampleSlots& slots,
         if (reader == nullptr || reader->numChannels < 1 || reader->lengthInSamples <= 0)
             continue;
 
-        const int length = (int) juce::jmin ((juce::int64) PulseSampleSlots::slotLength, reader->lengthInSamples);
+        // The slots hold the slots' own rate: a file recorded at another rate is converted here, so
+        // that the player, which steps through the slots at their rate, plays it at its own pitch.
+        const double fileRate = reader->sampleRate;
+        const bool convert = std::isfinite (fileRate) && fileRate > 0.0 && fileRate != PulseSampleSlots::slotSampleRate;
+        const int wanted = convert ? SlotResampler::sourceLengthFor (PulseSampleSlots::slotLength, fileRate, PulseSampleSlots::slotSampleRate)
+                                   : PulseSampleSlots::slotLength;
+        const int length = (int) juce::jmin ((juce::int64) wanted, reader->lengthInSamples);
 
+        channel.setSize (1, juce::jmax (length, PulseSampleSlots::slotLength), false, false, true);
         channel.clear();
-        if (reader->read (&channel, 0, length, 0, true, false))
+
+        if (! reader->read (&channel, 0, length, 0, true, false))
+            continue;
+
+        if (convert)
+            SlotResampler::resample (channel.getReadPointer (0), length, fileRate, slot, PulseSampleSlots::slotLength,
+                                     PulseSampleSlots::slotSampleRate);
+        else
             std::copy (channel.getReadPointer (0), channel.getReadPointer (0) + length, slot);
     }
 }

@@ -39,8 +39,8 @@ public:
     /** Never on the audio thread: waits until every request made so far has been loaded. */
     bool waitUntilLoaded (int timeoutMs) const;
 
-    /** Fills slots with the first channel of each of the bank's files: up to one slot length, no
-        resampling, silence after the end; silence for a file that is missing or has no reader.
+    /** Fills slots with the first channel of each of the bank's files: up to one slot length,
+        converted to the slots' rate, silence after the end; silence for a file that is missing or has no reader.
         Stops early (with silence) when shouldStop says so. */
     static void readBank (const SampleBank& bank, PulseSampleSlots& slots, juce::AudioFormatManager& formats,
                           const std::function<bool()>& shouldStop = {});
