@@ -172,6 +172,11 @@ public:
 
     SequencerPatternTable patternTable;
 
+    // The editor's pattern clipboard (pulse lane, then noise lane) and the effect states that its
+    // FX switch remembers: message thread only, kept while the processor lives, never saved.
+    uint8_t patternClipboard[2 * SequencerPatternTable::numSteps] {};
+    uint8_t rememberedEffectStates[4] {};  // octave, phaser, echo, spring
+
     OctaveEffect octave;                  // effect number 1
     EchoEffect echo;                      // effect number 0
     SpringEffect spring;                  // effect number 3
