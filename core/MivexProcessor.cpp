@@ -15,6 +15,8 @@ namespace
 
     // prepareToPlay's longest wait for the selected bank (eight short files).
     constexpr int bankLoadWaitMs = 3000;
+
+    constexpr double dcBlockerHz = 15.9;
 }
 
 MivexProcessor::MivexProcessor()
@@ -56,7 +58,7 @@ MivexProcessor::MivexProcessor()
     midiLearn.resizeToParameters();
     midiLearn.loadFile();
 
-    notifications.startupCheck();
+    notifications.checkAtStartUp();
 }
 
 MivexProcessor::~MivexProcessor()
@@ -90,10 +92,13 @@ void MivexProcessor::prepareToPlay (double newSampleRate, int maximumBlockSize)
     modulatedDelay.prepare (sampleRate);
     voice.setPulseFadeout (pulseFadeout);
     voice.prepare (sampleRate);
-    dcBlocker.prepare (sampleRate, 0.01);
+
+    // The colour high-pass starts settled at its cutoff: a glide down from the constructed 20 kHz
+    // would thump when sound starts in its first milliseconds.
     dcBlocker.type = BiquadFilter::highPass;
-    dcBlocker.calculateCoefficients();
-    dcBlocker.setFrequency (15.9);   // glides down from the constructed 20 kHz on the first preparation
+    dcBlocker.frequency = dcBlockerHz;
+    dcBlocker.prepare (sampleRate, 0.01);
+    dcBlocker.setFrequency (dcBlockerHz);
 
     vantle::prepareGainRamps (bypassRamps, sampleRate, 20.0);
 
@@ -103,6 +108,13 @@ void MivexProcessor::prepareToPlay (double newSampleRate, int maximumBlockSize)
     adoptLoadedPulseSlots();
 
     applyParameters();
+
+    // Every unit starts at the value its parameter holds now instead of gliding there.
+    voice.settleSmoothers();
+    echo.settleSmoothers();
+    phaser.settleSmoothers();
+    spring.settleSmoothers();
+
     reset();
 
     parametersChanged.store (false);

@@ -38,6 +38,13 @@ public:
     /** Fades the written signal in or out over 10 ms. */
     void setEnabled (bool enabled) noexcept;
 
+    /** No audio running: the feedback and the enable gain jump to their targets. */
+    void settleSmoothers() noexcept
+    {
+        feedback.setCurrentAndTarget (feedback.target);
+        enable.setCurrentAndTarget (enable.target);
+    }
+
     static float delayTimeSeconds (float normalisedRate, bool synced) noexcept;
 
     //==============================================================================

@@ -93,6 +93,16 @@ public:
     /** Noise Tone (0..1): a high-pass above the middle, a low-pass below it. */
     void setNoiseTone (float tone) noexcept;
 
+    /** No audio running: the volumes and the noise filters jump to their targets, so the first
+        sound after a preparation plays at the level and tone the parameters ask for. */
+    void settleSmoothers() noexcept
+    {
+        pulseVolume.setCurrentAndTarget (pulseVolume.target);
+        noiseVolume.setCurrentAndTarget (noiseVolume.target);
+        noiseHighPass.setCutoffNow (noiseHighPass.getCutoffTarget());
+        noiseLowPass.setCutoffNow (noiseLowPass.getCutoffTarget());
+    }
+
     //==============================================================================
     // Settings of the parameter mapping and the block processing (audio thread).
     double hostPosition = 0.0;             // quarter notes, last given to syncToHostPosition
