@@ -182,6 +182,10 @@ void ComboboxSubmenu::showPresetName (const juce::String& path, bool showAsIs, b
         return;
     }
 
+    // A menu never built is built before the look-up, so the first shown preset is selected.
+    if (! menuBuilt)
+        buildPresetMenu (false);
+
     const juce::File file = juce::File::isAbsolutePath (path) ? juce::File (path) : juce::File();
     const auto shown = file != juce::File() ? file.getFileNameWithoutExtension()
                                             : juce::File::createLegalFileName (path).upToLastOccurrenceOf (".", false, false);
@@ -197,9 +201,6 @@ void ComboboxSubmenu::showPresetName (const juce::String& path, bool showAsIs, b
                 break;
             }
     }
-
-    if (! menuBuilt)
-        buildPresetMenu (false);
 }
 
 } // namespace vantle

@@ -102,7 +102,9 @@ void VantleBox::step (int direction)
     const int last = lastRegularIndex();
     auto wrap = [last] (int i) { return i < 0 ? last : (i > last ? 0 : i); };
 
-    int i = wrap (getSelectedItemIndex() + direction);
+    // Quick steps go on from the one still waiting to be selected.
+    const int from = (isTimerRunning (10) || isTimerRunning (11)) ? pendingIndex : getSelectedItemIndex();
+    int i = wrap (from + direction);
     if (n > 1)
         for (int guard = 0; guard < 2 * n && ! isItemEnabled (getItemId (i)); ++guard)
             i = wrap (i + direction);

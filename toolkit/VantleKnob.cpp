@@ -656,19 +656,20 @@ void VantleKnob::mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWhe
         if (valueEditing && editingBubble != nullptr)
             editingBubble->startHideTimer (150);
         showValueBubble();
-        valueBubble->startHideTimer (600);
+        if (valueBubble != nullptr)
+            valueBubble->startHideTimer (600);
     }
 }
 
 void VantleKnob::showPopupDisplay()
 {
+    // The display lives in the bubble parent; a knob without one shows none.
+    if (bubbleParent == nullptr)
+        return;
     if (popupDisplay == nullptr)
     {
         popupDisplay = std::make_unique<PopupDisplay> (*this);
-        if (bubbleParent != nullptr)
-            bubbleParent->addChildComponent (*popupDisplay);
-        else
-            popupDisplay->addToDesktop (juce::ComponentPeer::windowIsTemporary | juce::ComponentPeer::windowIgnoresMouseClicks);
+        bubbleParent->addChildComponent (*popupDisplay);
     }
     popupDisplay->setVisible (true);
     popupDisplay->setText (getTextFromValue (getValue()));
@@ -676,12 +677,13 @@ void VantleKnob::showPopupDisplay()
 
 void VantleKnob::showValueBubble()
 {
+    if (bubbleParent == nullptr)
+        return;
     const bool created = valueBubble == nullptr;
     if (created)
     {
         valueBubble = std::make_unique<ValueBubble> (*this);
-        if (bubbleParent != nullptr)
-            bubbleParent->addChildComponent (*valueBubble);
+        bubbleParent->addChildComponent (*valueBubble);
     }
     valueBubble->setText (getTextFromValue (getValue()));
     if (created || valueBubble->getAlpha() < bubbleOpacity)
