@@ -3,6 +3,7 @@
 // finds the adapter behind the plug-in pointer and forwards to one of its methods.
 
 #include "formats/clap/ClapAdapter.h"
+#include "formats/clap/ClapGuiExtension.h"
 
 #include <cstring>
 
@@ -193,6 +194,8 @@ const void* CLAP_ABI pluginGetExtension (const clap_plugin_t*, const char* id)
     if (std::strcmp (id, CLAP_EXT_PARAMS) == 0)             return &paramsExtension;
     if (std::strcmp (id, CLAP_EXT_STATE) == 0)              return &stateExtension;
     if (std::strcmp (id, CLAP_EXT_TIMER_SUPPORT) == 0)      return &timerExtension;
+    if (std::strcmp (id, CLAP_EXT_GUI) == 0)                return mivex::clap::guiExtensionTable();
+    if (std::strcmp (id, CLAP_EXT_POSIX_FD_SUPPORT) == 0)   return mivex::clap::posixFdExtensionTable();
     return nullptr;
 }
 
