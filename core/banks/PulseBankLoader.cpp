@@ -20,7 +20,9 @@ PulseBankLoader::~PulseBankLoader()
     stopThread (-1);
 
     freeChain (finished.exchange (nullptr));
-    freeRetired();
+    freeChain (retired.exchange (nullptr));
+    freeChain (awaitingFree);
+    delete replaced;
     delete inUse;
 }
 
@@ -52,15 +54,23 @@ const PulseSampleSlots* PulseBankLoader::takeLoadedSlots() noexcept
     if (fresh == nullptr)
         return nullptr;
 
-    if (inUse != nullptr)
-    {
-        inUse->nextRetired = retired.load();
-        while (! retired.compare_exchange_weak (inUse->nextRetired, inUse)) {}
-        wakeup.signal();
-    }
+    // A set replaced before and never retired is two sets old: no voice plays it any more.
+    retireReplacedSlots();
 
+    replaced = inUse;
     inUse = fresh;
     return &inUse->slots;
+}
+
+void PulseBankLoader::retireReplacedSlots() noexcept
+{
+    if (replaced == nullptr)
+        return;
+
+    auto* set = std::exchange (replaced, nullptr);
+    set->nextRetired = retired.load();
+    while (! retired.compare_exchange_weak (set->nextRetired, set)) {}
+    wakeup.signal();
 }
 
 const PulseSampleSlots* PulseBankLoader::currentSlots() const noexcept
@@ -171,7 +181,21 @@ void PulseBankLoader::run()
 
 void PulseBankLoader::freeRetired() noexcept
 {
-    freeChain (retired.exchange (nullptr));
+    // Sequentially consistent on both sides: a reader that enters after the count below was read
+    // loads the voice's pointer after the audio thread replaced it, so it cannot hold a set of
+    // this chain; one that entered before keeps the chain alive until a later pass.
+    if (auto* chain = retired.exchange (nullptr))
+    {
+        auto* last = chain;
+        while (last->nextRetired != nullptr)
+            last = last->nextRetired;
+
+        last->nextRetired = awaitingFree;
+        awaitingFree = chain;
+    }
+
+    if (awaitingFree != nullptr && readers.load() == 0)
+        freeChain (std::exchange (awaitingFree, nullptr));
 }
 
 void PulseBankLoader::freeChain (LoadedSet* set) noexcept

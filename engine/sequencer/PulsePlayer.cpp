@@ -30,7 +30,9 @@ PulsePlayer::PulsePlayer() noexcept
 
 void PulsePlayer::setSlots (const PulseSampleSlots* newSlots) noexcept
 {
-    slots.store (newSlots != nullptr ? newSlots : &silentSlots, std::memory_order_release);
+    // Sequentially consistent: the bank loader frees a replaced set only when no reader that could
+    // still find it through this pointer is in (PulseBankLoader::ReadScope).
+    slots.store (newSlots != nullptr ? newSlots : &silentSlots);
     startNeedsUpdate = true;
 }
 

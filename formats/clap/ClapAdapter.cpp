@@ -52,6 +52,9 @@ ClapAdapter::ClapAdapter (const clap_host_t* h, const clap_plugin_t& cInterface,
 
 ClapAdapter::~ClapAdapter()
 {
+    // A host that skips gui.destroy still gets the editor deleted before its processor.
+    gui.reset();
+
     if (hostTimers != nullptr && timerId != CLAP_INVALID_ID)
         hostTimers->unregister_timer (host, timerId);
 
@@ -104,6 +107,7 @@ bool ClapAdapter::init()
     if (hostTimers != nullptr && ! hostTimers->register_timer (host, 20, &timerId))
         timerId = CLAP_INVALID_ID;
 
+    gui = std::make_unique<ClapGui> (host, *processor, timerId != CLAP_INVALID_ID);
     return true;
 }
 

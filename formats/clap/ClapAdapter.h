@@ -1,5 +1,6 @@
 #pragma once
 
+#include "formats/clap/ClapGui.h"
 #include "formats/clap/ClapInterface.h"
 #include "formats/clap/ClapJuceRuntime.h"
 #include "formats/clap/ClapParameterChanges.h"
@@ -45,6 +46,9 @@ public:
 
     /** The processor behind this instance, null before init. */
     juce::AudioProcessor* audioProcessor() const noexcept { return processor.get(); }
+
+    /** The editor's side of the gui extension, null before init. Main thread. */
+    ClapGui* editorHost() const noexcept { return gui.get(); }
 
     //==============================================================================
     bool init();
@@ -112,6 +116,7 @@ private:
     std::unique_ptr<juce::AudioProcessor> processor;
     std::unique_ptr<ClapParameterTable> parameters;
     std::unique_ptr<ClapParameterChanges> changes;
+    std::unique_ptr<ClapGui> gui;               // main thread; the audio thread never reaches the editor
 
     int outputChannels = 2;                     // main thread, while inactive
     bool active = false;                        // main thread
