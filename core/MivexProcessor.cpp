@@ -75,32 +75,6 @@ void MivexProcessor::onParameterChanged()
     parametersChanged.exchange (true);
 }
 
-uint32_t MivexProcessor::packEffectOrder (const uint32_t order[4]) noexcept
-{
-    return (order[0] & 0xffu) | ((order[1] & 0xffu) << 8) | ((order[2] & 0xffu) << 16) | ((order[3] & 0xffu) << 24);
-}
-
-bool MivexProcessor::unpackEffectOrder (uint32_t packed, uint32_t order[4]) noexcept
-{
-    uint32_t unpacked[4];
-    uint32_t seen = 0;
-
-    for (int k = 0; k < 4; ++k)
-    {
-        unpacked[k] = (packed >> (8 * k)) & 0xffu;
-        if (unpacked[k] > 3)
-            return false;
-
-        seen |= 1u << unpacked[k];
-    }
-
-    if (seen != 0xfu)
-        return false;
-
-    std::copy (std::begin (unpacked), std::end (unpacked), order);
-    return true;
-}
-
 //==============================================================================
 void MivexProcessor::prepareToPlay (double newSampleRate, int maximumBlockSize)
 {
