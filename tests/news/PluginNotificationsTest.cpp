@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <netinet/in.h>
 #include <unistd.h>
 
@@ -476,6 +477,19 @@ TEST_F (NewsServiceTest, AnExternalEntityInTheCacheNeverReadsTheFileItNames)
                     + secret.getFullPathName().toStdString() + "\">]>\n<ZentavoNews version=\"&v;\" kind=\"update\"/>\n",
                 1.0);
 
+    PluginNotifications service ("MIVEX");
+    service.checkAtStartUp();
+
+    EXPECT_EQ (service.getNumRecords(), 0);
+}
+
+TEST_F (NewsServiceTest, ACacheThatIsAFifoIsNeverWaitedOn)
+{
+    writeSharedSettings ({});
+    newsFolder().createDirectory();
+    ASSERT_EQ (::mkfifo (cacheFile().getFullPathName().toRawUTF8(), 0600), 0);
+
+    // Reading a FIFO with no writer would block the host's message thread for ever.
     PluginNotifications service ("MIVEX");
     service.checkAtStartUp();
 
