@@ -714,6 +714,14 @@ void VantleKnob::openEditingBubble()
     editingBubble->selectAndFocus();
 }
 
+bool VantleKnob::opensMenuOn (const juce::MouseEvent& e) const
+{
+    const auto mods = ParameterMenus::pressModifiers (e, state.leftHandedMouse);
+    if (mods.isAltDown() || (mods.isShiftDown() && valueEditing) || ! mods.isRightButtonDown())
+        return false;
+    return valueEditing || state.lockable || state.randomizerLockable || state.midiLearnable;
+}
+
 //==============================================================================
 void VantleKnob::buildContextMenu()
 {
