@@ -351,7 +351,7 @@ void VantleKnob::setKnobBounds (int x, int y, int extraWidth, float newLabelX, f
 void VantleKnob::setImageScale (int divisor)
 {
     imageDivisor = juce::jmax (1, divisor);
-    setKnobBounds (getX(), getY(), (int) imageX + (int) labelX + (int) labelGap, labelX, labelGap);
+    setKnobBounds (getX(), getY(), (int) imageX, (float) (int) labelX, (float) (int) labelGap);
     if (auto* p = getParentComponent())
     {
         p->addChildComponent (lockIcon);
