@@ -52,3 +52,23 @@ TEST (MenuPress, TableOfPressesPerWidget)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST (MenuPress, AResultArrivingAfterTheWidgetIsGoneIsDropped)
+{
+    juce::Array<int> results;
+    auto widget = std::make_unique<juce::Component>();
+    std::unique_ptr<juce::ModalComponentManager::Callback> live (vantle::ParameterMenus::bindResult (*widget, [&] (int r) { results.add (r); }));
+    std::unique_ptr<juce::ModalComponentManager::Callback> dismissed (vantle::ParameterMenus::bindResult (*widget, [&] (int r) { results.add (r); }));
+    std::unique_ptr<juce::ModalComponentManager::Callback> late (vantle::ParameterMenus::bindResult (*widget, [&] (int r) { results.add (r); }));
+
+    live->modalStateFinished (5);
+    dismissed->modalStateFinished (0);
+    widget.reset();   // the window closes while a menu is still open
+    late->modalStateFinished (7);
+    EXPECT_EQ (results, juce::Array<int> ({ 5 }));
+}
+
+} // namespace
