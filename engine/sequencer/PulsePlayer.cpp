@@ -1,5 +1,7 @@
 #include "engine/sequencer/PulsePlayer.h"
 
+#include "engine/ControlUnits.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -79,7 +81,7 @@ void PulsePlayer::setCrossfadePosition (float position) noexcept
 
 void PulsePlayer::setPitch (float semitones) noexcept
 {
-    pitch = std::clamp (semitones, -36.0f, 36.0f);
+    pitch = std::clamp (semitones, -ControlUnits::pitchRangeSemitones, ControlUnits::pitchRangeSemitones);
     pitchRatio = std::pow (2.0, pitch / 12.0);
     increment = pitchRatio * rateRatio;
 }
