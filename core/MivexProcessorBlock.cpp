@@ -67,6 +67,9 @@ void MivexProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiB
             voice.hostPosition = ppq;
     }
 
+    // Offline renders (the host's non-real-time mode) wait for every reverb tail result.
+    spring.setNonRealtime (isNonRealtime());
+
     renderChunked (buffer, numSamples);
 
     midi.clear();

@@ -78,7 +78,9 @@ void SingleConvolver::process (const float* input, float* output, int numSamples
     for (int p = 0; p < numSamples;)
     {
         const int length = std::min (numSamples - p, blockSize - inputFill);
-        std::copy (input + p, input + p + length, inputBlock.data() + inputFill);
+
+        if (input != nullptr)
+            std::copy (input + p, input + p + length, inputBlock.data() + inputFill);
 
         std::copy (inputBlock.data(), inputBlock.data() + B, transform);
         std::fill (transform + B, transform + 2 * B, 0.0f);

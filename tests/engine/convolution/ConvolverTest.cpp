@@ -4,7 +4,11 @@
 #include <gtest/gtest.h>
 #include <juce_core/juce_core.h>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <thread>
+#include <vector>
 
 using namespace mivex::test;
 
@@ -173,4 +177,58 @@ TEST (Convolver, DestroysPromptlyWithWorkPending)
     }
 
     EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - start, 1500.0);
+}
+
+TEST (Convolver, OfflineUnderFullLoadIsTheExactConvolution)
+{
+    // The spring's partitioning (head 64, tail levels of 512, 4096 and 32768) over a response
+    // that reaches the last level, fed in the 32-sample pieces that host block splitting makes.
+    const int H = 64, T = 512;
+    const auto response = decayingResponse (80000, 71u);
+    const auto input = randomSignal (140000, 72u);
+
+    mivex::Convolver convolver;
+    convolver.init (H, T, response.data(), (int) response.size());
+    ASSERT_EQ (convolver.getTailLevelCount(), 3);
+    convolver.setNonRealtime (true);
+    convolver.setTailWaitLimit (0.0);           // in real time every tail result would be dropped
+    convolver.setBackgroundDelayForTesting (2);  // a tail thread that is always late
+
+    // Every core busy for as long as the render runs (and never longer than ten seconds).
+    std::atomic<bool> stop { false };
+    std::vector<std::thread> busy;
+    const auto busyUntil = std::chrono::steady_clock::now() + std::chrono::seconds (10);
+
+    for (unsigned i = 0; i < std::max (2u, std::thread::hardware_concurrency()); ++i)
+        busy.emplace_back ([&stop, busyUntil]
+        {
+            volatile double sink = 1.0;
+            while (! stop.load (std::memory_order_relaxed) && std::chrono::steady_clock::now() < busyUntil)
+                for (int k = 0; k < 10000; ++k)
+                    sink = sink * 1.0000001 + 1.0e-9;
+        });
+
+    const auto output = run (convolver, input, 32);
+    stop = true;
+
+    for (auto& thread : busy)
+        thread.join();
+
+    EXPECT_EQ (convolver.getDroppedTailCount(), 0);
+    EXPECT_LT (worstConvolutionError (input, response, output, (size_t) T), 1.0e-5);
+}
+
+TEST (Convolver, RealTimeWithALateTailThreadDropsAndCountsIt)
+{
+    // The same late tail thread in real time: the audio side stays bounded and reports the drops.
+    const auto response = decayingResponse (20000, 73u);
+    const auto input = randomSignal (30000, 74u);
+
+    mivex::Convolver convolver;
+    convolver.init (64, 512, response.data(), (int) response.size());
+    convolver.setTailWaitLimit (0.0);
+    convolver.setBackgroundDelayForTesting (5);
+    run (convolver, input, 32);
+
+    EXPECT_GT (convolver.getDroppedTailCount(), 0);
 }
