@@ -1,4 +1,5 @@
 #include "core/MivexProcessor.h"
+#include "editor/MivexEditor.h"
 
 #include <algorithm>
 #include <iterator>
@@ -14,6 +15,8 @@ namespace
 
     // prepareToPlay's longest wait for the selected bank (eight short files).
     constexpr int bankLoadWaitMs = 3000;
+
+    constexpr double dcBlockerHz = 15.9;
 }
 
 MivexProcessor::MivexProcessor()
@@ -55,7 +58,7 @@ MivexProcessor::MivexProcessor()
     midiLearn.resizeToParameters();
     midiLearn.loadFile();
 
-    notifications.startupCheck();
+    notifications.checkAtStartUp();
 }
 
 MivexProcessor::~MivexProcessor()
@@ -115,10 +118,13 @@ void MivexProcessor::prepareToPlay (double newSampleRate, int maximumBlockSize)
     modulatedDelay.prepare (sampleRate);
     voice.setPulseFadeout (pulseFadeout);
     voice.prepare (sampleRate);
-    dcBlocker.prepare (sampleRate, 0.01);
+
+    // The colour high-pass starts settled at its cutoff: a glide down from the constructed 20 kHz
+    // would thump when sound starts in its first milliseconds.
     dcBlocker.type = BiquadFilter::highPass;
-    dcBlocker.calculateCoefficients();
-    dcBlocker.setFrequency (15.9);   // glides down from the constructed 20 kHz on the first preparation
+    dcBlocker.frequency = dcBlockerHz;
+    dcBlocker.prepare (sampleRate, 0.01);
+    dcBlocker.setFrequency (dcBlockerHz);
 
     vantle::prepareGainRamps (bypassRamps, sampleRate, 20.0);
 
@@ -128,6 +134,13 @@ void MivexProcessor::prepareToPlay (double newSampleRate, int maximumBlockSize)
     adoptLoadedPulseSlots();
 
     applyParameters();
+
+    // Every unit starts at the value its parameter holds now instead of gliding there.
+    voice.settleSmoothers();
+    echo.settleSmoothers();
+    phaser.settleSmoothers();
+    spring.settleSmoothers();
+
     reset();
 
     parametersChanged.store (false);
@@ -160,8 +173,7 @@ bool MivexProcessor::hasEditor() const { return true; }
 
 juce::AudioProcessorEditor* MivexProcessor::createEditor()
 {
-    // Until the product's own editor exists, the host gets the generic one.
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new MivexEditor (*this);
 }
 
 int MivexProcessor::getNumPrograms()                               { return 1; }

@@ -172,6 +172,11 @@ public:
 
     SequencerPatternTable patternTable;
 
+    // The editor's pattern clipboard (pulse lane, then noise lane) and the effect states that its
+    // FX switch remembers: message thread only, kept while the processor lives, never saved.
+    uint8_t patternClipboard[2 * SequencerPatternTable::numSteps] {};
+    uint8_t rememberedEffectStates[4] {};  // octave, phaser, echo, spring
+
     OctaveEffect octave;                  // effect number 1
     EchoEffect echo;                      // effect number 0
     SpringEffect spring;                  // effect number 3
@@ -206,6 +211,14 @@ public:
     BiquadFilter dcBlocker;
     SequencerVoice voice;
     bool hostStartArmed = true;           // audio thread
+
+    // Host-locked position, audio thread: counted in whole samples from an anchor, so that it does
+    // not depend on where blocks begin; the host's own position re-anchors it when play starts or
+    // the host moves, tempo changes re-anchor it where it stands.
+    bool followingHostPlay = false;       // Trigger SYNC and the host playing in the last block
+    double hostAnchorPosition = 0.0;      // quarter notes
+    double hostAnchorQuartersPerSample = 0.0;
+    int64_t hostSamplesSinceAnchor = 0;
 
     vantle::MidiLearnMap midiLearn;
     vantle::PluginNotifications notifications;

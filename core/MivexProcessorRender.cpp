@@ -35,11 +35,21 @@ void MivexProcessor::renderBlock (juce::AudioBuffer<float>& buffer, int numSampl
     {
         auto& volume = params.sequencerVolume->valueSmoother.smoother;
 
+        // A position set from outside the count (the host, a new tempo) starts a new count there.
+        const double counted = hostAnchorPosition + (double) hostSamplesSinceAnchor * hostAnchorQuartersPerSample;
+
+        if (followHost && (voice.hostPosition != counted || quartersPerSample != hostAnchorQuartersPerSample))
+        {
+            hostAnchorPosition = voice.hostPosition;
+            hostAnchorQuartersPerSample = quartersPerSample;
+            hostSamplesSinceAnchor = 0;
+        }
+
         for (int i = 0; i < numSamples; ++i)
         {
             if (followHost)
             {
-                voice.hostPosition += quartersPerSample;
+                voice.hostPosition = hostAnchorPosition + (double) ++hostSamplesSinceAnchor * quartersPerSample;
                 voice.syncToHostPosition (voice.hostPosition);
             }
 

@@ -1,60 +1,12 @@
-#include "formats/clap/ClapTestHost.h"
+#include "hosting/clap/ClapEvents.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 
-namespace mivex::test
+namespace mivex::hosting
 {
 
-ClapTestHost::ClapTestHost (bool withTimerSupport) : timerSupport (withTimerSupport)
-{
-    host.clap_version = CLAP_VERSION_INIT;
-    host.host_data = this;
-    host.name = "MIVEX test host";
-    host.vendor = "Zentavo";
-    host.url = "";
-    host.version = "1.0.0";
-
-    host.get_extension = [] (const clap_host_t* h, const char* id) -> const void*
-    {
-        auto& self = of (h);
-        if (std::strcmp (id, CLAP_EXT_PARAMS) == 0)       return &self.params;
-        if (std::strcmp (id, CLAP_EXT_STATE) == 0)        return &self.state;
-        if (std::strcmp (id, CLAP_EXT_THREAD_CHECK) == 0) return &self.threadCheck;
-        if (std::strcmp (id, CLAP_EXT_LOG) == 0)          return &self.log;
-        if (std::strcmp (id, CLAP_EXT_TIMER_SUPPORT) == 0 && self.timerSupport) return &self.timers;
-        return nullptr;
-    };
-    host.request_restart = [] (const clap_host_t*) {};
-    host.request_process = [] (const clap_host_t*) {};
-    host.request_callback = [] (const clap_host_t* h) { ++of (h).callbackRequests; };
-
-    params.rescan = [] (const clap_host_t* h, clap_param_rescan_flags flags)
-    {
-        ++of (h).rescans;
-        of (h).lastRescanFlags = flags;
-    };
-    params.clear = [] (const clap_host_t*, clap_id, clap_param_clear_flags) {};
-    params.request_flush = [] (const clap_host_t* h) { ++of (h).flushRequests; };
-
-    timers.register_timer = [] (const clap_host_t* h, uint32_t period, clap_id* id)
-    {
-        auto& self = of (h);
-        *id = (clap_id) self.timerPeriods.size() + 7;
-        self.timerPeriods.push_back (period);
-        return true;
-    };
-    timers.unregister_timer = [] (const clap_host_t*, clap_id) { return true; };
-
-    state.mark_dirty = [] (const clap_host_t*) {};
-
-    // The tests call everything from one thread, which is both main and audio thread.
-    threadCheck.is_main_thread = [] (const clap_host_t*) { return true; };
-    threadCheck.is_audio_thread = [] (const clap_host_t*) { return true; };
-
-    log.log = [] (const clap_host_t* h, clap_log_severity, const char* message) { of (h).logMessages.emplace_back (message); };
-}
-
-//==============================================================================
 ClapEventList::ClapEventList()
 {
     list.ctx = this;
@@ -115,6 +67,16 @@ void ClapEventList::transport (uint32_t time, const clap_event_transport_t& tran
     auto event = transport;
     event.header = { (uint32_t) sizeof (event), time, CLAP_CORE_EVENT_SPACE_ID, CLAP_EVENT_TRANSPORT, 0 };
     add (&event, sizeof (event));
+}
+
+void ClapEventList::add (const HostEvent& e)
+{
+    const auto time = (uint32_t) std::max (0, e.sampleInBlock);
+
+    if (e.isMidi)
+        midi (time, e.midi[0], e.midi[1], e.midi[2]);
+    else
+        note (e.on ? CLAP_EVENT_NOTE_ON : CLAP_EVENT_NOTE_OFF, time, (int16_t) e.key, e.velocity, (int16_t) e.channel);
 }
 
 //==============================================================================
@@ -180,20 +142,32 @@ ClapMemoryInStream::ClapMemoryInStream (std::vector<uint8_t> bytes, uint64_t chu
 }
 
 //==============================================================================
+clap_event_transport_t clapTransportOf (const Transport& t)
+{
+    clap_event_transport_t transport {};
+    transport.header = { (uint32_t) sizeof (transport), 0, CLAP_CORE_EVENT_SPACE_ID, CLAP_EVENT_TRANSPORT, 0 };
+    transport.flags = CLAP_TRANSPORT_HAS_TEMPO | CLAP_TRANSPORT_HAS_BEATS_TIMELINE | CLAP_TRANSPORT_HAS_SECONDS_TIMELINE
+                      | CLAP_TRANSPORT_HAS_TIME_SIGNATURE | (t.playing ? (uint32_t) CLAP_TRANSPORT_IS_PLAYING : 0u);
+    transport.tempo = t.bpm;
+    transport.song_pos_beats = (clap_beattime) std::llround (t.beats * (double) CLAP_BEATTIME_FACTOR);
+    transport.song_pos_seconds = (clap_sectime) std::llround (t.seconds * (double) CLAP_SECTIME_FACTOR);
+    transport.bar_start = (clap_beattime) std::llround (t.barStartBeats * (double) CLAP_BEATTIME_FACTOR);
+    transport.bar_number = t.barNumber;
+    transport.tsig_num = (uint16_t) t.numerator;
+    transport.tsig_denom = (uint16_t) t.denominator;
+    return transport;
+}
+
 clap_event_transport_t makeTransport (double bpm, double beats, bool playing)
 {
-    clap_event_transport_t t {};
-    t.header = { (uint32_t) sizeof (t), 0, CLAP_CORE_EVENT_SPACE_ID, CLAP_EVENT_TRANSPORT, 0 };
-    t.flags = CLAP_TRANSPORT_HAS_TEMPO | CLAP_TRANSPORT_HAS_BEATS_TIMELINE | CLAP_TRANSPORT_HAS_SECONDS_TIMELINE
-              | CLAP_TRANSPORT_HAS_TIME_SIGNATURE | (playing ? (uint32_t) CLAP_TRANSPORT_IS_PLAYING : 0u);
-    t.tempo = bpm;
-    t.song_pos_beats = (clap_beattime) (beats * (double) CLAP_BEATTIME_FACTOR);
-    t.song_pos_seconds = (clap_sectime) (beats * 60.0 / bpm * (double) CLAP_SECTIME_FACTOR);
-    t.tsig_num = 4;
-    t.tsig_denom = 4;
-    t.bar_number = (int32_t) (beats / 4.0);
-    t.bar_start = (clap_beattime) ((double) t.bar_number * 4.0 * (double) CLAP_BEATTIME_FACTOR);
-    return t;
+    Transport t;
+    t.bpm = bpm;
+    t.beats = beats;
+    t.seconds = beats * 60.0 / bpm;
+    t.barNumber = (int) std::floor (beats / 4.0);
+    t.barStartBeats = t.barNumber * 4.0;
+    t.playing = playing;
+    return clapTransportOf (t);
 }
 
 ClapOutputBuffer::ClapOutputBuffer (uint32_t channels, uint32_t frames, float fill)
@@ -207,4 +181,4 @@ ClapOutputBuffer::ClapOutputBuffer (uint32_t channels, uint32_t frames, float fi
     buffer.constant_mask = ~0ull;
 }
 
-} // namespace mivex::test
+} // namespace mivex::hosting

@@ -1,42 +1,14 @@
 #pragma once
 
 #include "formats/clap/ClapInterface.h"
+#include "hosting/PluginSession.h"
 
-#include <cstring>
+#include <cstdint>
 #include <memory>
-#include <string>
 #include <vector>
 
-namespace mivex::test
+namespace mivex::hosting
 {
-
-/** A minimal CLAP host of our own: the host object with the params, timer-support, state,
-    thread-check and log extensions, each recording what the plug-in asked of it. */
-class ClapTestHost
-{
-public:
-    explicit ClapTestHost (bool withTimerSupport = true);
-
-    const clap_host_t* get() const noexcept { return &host; }
-
-    int flushRequests = 0;
-    int rescans = 0;
-    uint32_t lastRescanFlags = 0;
-    int callbackRequests = 0;
-    std::vector<uint32_t> timerPeriods;
-    std::vector<std::string> logMessages;
-
-private:
-    static ClapTestHost& of (const clap_host_t* h) { return *static_cast<ClapTestHost*> (h->host_data); }
-
-    clap_host_t host {};
-    bool timerSupport;
-    clap_host_params_t params {};
-    clap_host_timer_support_t timers {};
-    clap_host_state_t state {};
-    clap_host_thread_check_t threadCheck {};
-    clap_host_log_t log {};
-};
 
 /** An input event list: events are kept in the order they are added (add them in time order). */
 class ClapEventList
@@ -44,12 +16,18 @@ class ClapEventList
 public:
     ClapEventList();
 
+    ClapEventList (const ClapEventList&) = delete;
+    ClapEventList& operator= (const ClapEventList&) = delete;
+
     void note (uint16_t type, uint32_t time, int16_t key, double velocity, int16_t channel = 0);
     void noteOn (uint32_t time, int16_t key, double velocity, int16_t channel = 0) { note (CLAP_EVENT_NOTE_ON, time, key, velocity, channel); }
     void noteOff (uint32_t time, int16_t key, double velocity, int16_t channel = 0) { note (CLAP_EVENT_NOTE_OFF, time, key, velocity, channel); }
     void midi (uint32_t time, uint8_t status, uint8_t data1, uint8_t data2);
     void paramValue (uint32_t time, clap_id id, double value, void* cookie = nullptr);
     void transport (uint32_t time, const clap_event_transport_t& transport);
+
+    /** A host event: a note as a CLAP note event, a MIDI message as a CLAP MIDI event. */
+    void add (const HostEvent& event);
 
     void clear() { events.clear(); }
     uint32_t size() const noexcept { return (uint32_t) events.size(); }
@@ -67,6 +45,9 @@ class ClapOutputEvents
 {
 public:
     explicit ClapOutputEvents (size_t capacity = 1 << 20);
+
+    ClapOutputEvents (const ClapOutputEvents&) = delete;
+    ClapOutputEvents& operator= (const ClapOutputEvents&) = delete;
 
     const clap_output_events_t* output() const noexcept { return &list; }
 
@@ -91,6 +72,10 @@ class ClapMemoryOutStream
 {
 public:
     explicit ClapMemoryOutStream (uint64_t maxChunk = 0);
+
+    ClapMemoryOutStream (const ClapMemoryOutStream&) = delete;
+    ClapMemoryOutStream& operator= (const ClapMemoryOutStream&) = delete;
+
     const clap_ostream_t* get() const noexcept { return &stream; }
 
     std::vector<uint8_t> data;
@@ -106,6 +91,10 @@ class ClapMemoryInStream
 {
 public:
     explicit ClapMemoryInStream (std::vector<uint8_t> bytes, uint64_t maxChunk = 0);
+
+    ClapMemoryInStream (const ClapMemoryInStream&) = delete;
+    ClapMemoryInStream& operator= (const ClapMemoryInStream&) = delete;
+
     const clap_istream_t* get() const noexcept { return &stream; }
 
     std::vector<uint8_t> data;
@@ -117,10 +106,13 @@ private:
     clap_istream_t stream {};
 };
 
+/** The host transport as a CLAP transport event (positions rounded to CLAP's fixed point). */
+clap_event_transport_t clapTransportOf (const Transport& transport);
+
 /** A host transport: tempo in beats per minute, position in beats, 4/4. */
 clap_event_transport_t makeTransport (double bpm, double beats, bool playing);
 
-/** An audio output of up to two channels that the tests own. */
+/** An audio output of up to two channels that the caller owns. */
 struct ClapOutputBuffer
 {
     ClapOutputBuffer (uint32_t channels, uint32_t frames, float fill = 0.5f);
@@ -132,4 +124,4 @@ struct ClapOutputBuffer
     clap_audio_buffer_t buffer {};
 };
 
-} // namespace mivex::test
+} // namespace mivex::hosting

@@ -1,15 +1,19 @@
-#include "core/vantle/ParameterTexts.h"
+#include "core/MivexParameterTexts.h"
 
 #include "core/vantle/LogMapping.h"
 #include "core/vantle/ParameterRange.h"
+#include "engine/ControlUnits.h"
 
 #include <cmath>
 
-namespace vantle::ParameterTexts
+namespace mivex::ParameterTexts
 {
 namespace
 {
-    constexpr float minRate = 1.0f, maxRate = 5000.0f, centreRate = 20.0f;
+    namespace Units = ControlUnits;
+    using vantle::leadingNumber;
+
+    constexpr float minRate = Units::slowestStepRate, maxRate = Units::fastestStepRate, centreRate = Units::centreStepRate;
 
     juce::String wholeNumber (float x) { return juce::String ((juce::int64) x); }
 
@@ -40,17 +44,13 @@ namespace
 
 const juce::StringArray& sequencerNoteNames()
 {
-    static const juce::StringArray names { "64 BARS", "32 BARS", "16 BARS", "8 BARS", "4 BARS", "3 BARS", "2 BARS", "1 BAR",
-                                           "1/2D", "1/1T", "1/2", "1/4D", "1/2T", "1/4", "1/8D", "1/4T", "1/8", "1/16D",
-                                           "1/8T", "1/16", "1/32D", "1/16T", "1/32", "1/64D", "1/32T", "1/64" };
+    static const juce::StringArray names (Units::sequencerNoteNames, Units::numSequencerNotes);
     return names;
 }
 
 const juce::StringArray& echoNoteNames()
 {
-    static const juce::StringArray names { "2 BARS", "1 BAR", "1/2D", "1/1T", "1/2", "1/4D", "1/2T", "1/4", "1/8D", "1/4T",
-                                           "1/8", "1/16D", "1/8T", "1/16", "1/32D", "1/16T", "1/32", "1/64D", "1/32T",
-                                           "1/64", "1/64T" };
+    static const juce::StringArray names (Units::echoNoteNames, Units::numEchoNotes);
     return names;
 }
 
@@ -58,11 +58,10 @@ juce::String sequencerRateToText (float v, bool hostSynced)
 {
     if (hostSynced)
     {
-        const auto index = juce::jlimit (0, 25, (int) std::nearbyint (v * 25.0f));
-        return sequencerNoteNames()[index];
+        return sequencerNoteNames()[Units::sequencerNoteIndex (v)];
     }
 
-    float f = denormaliseLogWithCentre (v, minRate, maxRate, centreRate);
+    float f = vantle::denormaliseLogWithCentre (v, minRate, maxRate, centreRate);
 
     if (f <= 0.1f)   f = 0.1f;
     if (f < 1.0f)    return juce::String (f, 3) + " Hz";
@@ -74,7 +73,7 @@ juce::String sequencerRateToText (float v, bool hostSynced)
 float textToSequencerRate (const juce::String& text, bool hostSynced)
 {
     if (! hostSynced)
-        return normaliseLogWithCentre ((float) typedHertz (text), minRate, maxRate, centreRate);
+        return vantle::normaliseLogWithCentre ((float) typedHertz (text), minRate, maxRate, centreRate);
 
     // Bar counts may be typed as bare numbers; they are tried before the note names.
     struct Alias { const char* a; const char* b; const char* c; int index; };
@@ -86,18 +85,18 @@ float textToSequencerRate (const juce::String& text, bool hostSynced)
     for (auto& alias : aliases)
         for (auto* name : { alias.a, alias.b, alias.c })
             if (name != nullptr && text.equalsIgnoreCase (name))
-                return (float) alias.index * 0.04f;
+                return Units::sequencerNoteValue (alias.index);
 
     const int index = indexOfName (sequencerNoteNames(), text, 8);
-    return (float) (index >= 0 ? index : 16) * 0.04f;
+    return Units::sequencerNoteValue (index >= 0 ? index : Units::sequencerNoteForUnknownText);
 }
 
 juce::String echoRateToText (float v, bool synced)
 {
     if (synced)
-        return echoNoteNames()[juce::jlimit (0, 20, (int) (v * 20.0f))];
+        return echoNoteNames()[Units::echoNoteIndex (v)];
 
-    const float t = 1.0f - v * 0.999f;
+    const float t = Units::echoFreeSeconds (v);
     return t < 1.0f ? wholeNumber (t * 1000.0f) + "ms" : juce::String (t, 1) + "sec";
 }
 
@@ -106,7 +105,7 @@ float textToEchoRate (const juce::String& text, bool synced)
     if (synced)
     {
         const int index = indexOfName (echoNoteNames(), text, 0);
-        return (float) (index >= 0 ? index : 10) * 0.05f;
+        return Units::echoNoteValue (index >= 0 ? index : Units::echoNoteForUnknownText);
     }
 
     return (float) ((1000.0 - typedMilliseconds (text)) * 0.001001001);
@@ -114,33 +113,33 @@ float textToEchoRate (const juce::String& text, bool synced)
 
 juce::String pulsePitchToText (float v)
 {
-    const float semitones = v * 72.0f - 36.0f;
+    const float semitones = Units::pulsePitchSemitones (v);
     return std::abs (semitones) < 0.01f ? juce::String ("0 st") : juce::String (semitones, 1) + " st";
 }
 
 float textToPulsePitch (const juce::String& text)
 {
-    return juce::jlimit (0.0f, 1.0f, (float) ((leadingNumber (text) + 36.0) / 72.0));
+    return juce::jlimit (0.0f, 1.0f, Units::pulsePitchValue ((float) leadingNumber (text)));
 }
 
 juce::String envelopeTimeToText (float v)
 {
-    return wholeNumber (v * 500.0f) + "ms";
+    return wholeNumber (v * Units::maxEnvelopeMs) + "ms";
 }
 
 float textToEnvelopeTime (const juce::String& text)
 {
-    return juce::jlimit (0.0f, 1.0f, (float) (leadingNumber (text) / 500.0));
+    return juce::jlimit (0.0f, 1.0f, (float) (leadingNumber (text) / Units::maxEnvelopeMs));
 }
 
 juce::String preDelayToText (float v)
 {
-    return wholeNumber (v * 500.0f) + " ms";
+    return wholeNumber (v * Units::maxPreDelayMs) + " ms";
 }
 
 float textToPreDelay (const juce::String& text)
 {
-    return (float) (leadingNumber (text) / 500.0);
+    return (float) (leadingNumber (text) / Units::maxPreDelayMs);
 }
 
-} // namespace vantle::ParameterTexts
+} // namespace mivex::ParameterTexts

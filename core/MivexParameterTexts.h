@@ -2,10 +2,11 @@
 
 #include <juce_core/juce_core.h>
 
-namespace vantle
+namespace mivex
 {
 
-/** Value texts and parsers of the parameters with texts of their own (normalised values in 0..1). */
+/** Value texts and parsers of the parameters with texts of their own (normalised values in 0..1).
+    Their ranges and note tables are the engine's own (engine/ControlUnits.h). */
 namespace ParameterTexts
 {
     /** The 26 host-locked step lengths of Sequencer Rate, longest first. */
@@ -31,4 +32,4 @@ namespace ParameterTexts
     float textToPreDelay (const juce::String& text);
 }
 
-} // namespace vantle
+} // namespace mivex

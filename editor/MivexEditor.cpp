@@ -1,0 +1,112 @@
+#include "editor/MivexEditor.h"
+
+#include "core/MivexProcessor.h"
+#include "editor/MivexPluginWindow.h"
+
+namespace mivex
+{
+
+MivexEditor::MivexEditor (MivexProcessor& p)
+    : juce::AudioProcessorEditor (p), processor (p)
+{
+    setLookAndFeel (processor.lookAndFeel.get());
+
+    // The host may resize the editor; the corner is JUCE's, drawn by our look-and-feel.
+    setResizable (true, true);
+    setResizeLimits (designWidth / 2, designHeight / 2, designWidth * 2, designHeight * 2);
+    getConstrainer()->setFixedAspectRatio (aspectRatio);
+
+    // No window exists yet, so this resize only sets the editor's own bounds.
+    setSize (sizeForScale (processor.windowScale).getWidth(), sizeForScale (processor.windowScale).getHeight());
+    setOpaque (true);
+
+    window = std::make_unique<MivexPluginWindow> (processor, *this);
+    addAndMakeVisible (*window);
+
+    // Starts the save timer as well: the settings are written once shortly after every opening.
+    applyScale();
+
+    if (resizableCorner != nullptr)
+        resizableCorner->addMouseListener (this, true);
+    window->addMouseListener (this, true);
+}
+
+MivexEditor::~MivexEditor()
+{
+    setLookAndFeel (nullptr);
+
+    // A resize within the save delay before closing must not be lost.
+    if (isTimerRunning())
+    {
+        stopTimer();
+        processor.saveGlobalSettings();
+    }
+
+    if (resizableCorner != nullptr)
+        resizableCorner->removeMouseListener (this);
+    if (window != nullptr)
+        window->removeMouseListener (this);
+
+    window.reset();
+}
+
+juce::Rectangle<int> MivexEditor::sizeForScale (double scale)
+{
+    return { (int) (scale * designWidth), (int) (scale * designHeight) };
+}
+
+void MivexEditor::paint (juce::Graphics& g)
+{
+    g.fillAll (juce::Colour (backgroundColour));
+}
+
+void MivexEditor::resized()
+{
+    if (window != nullptr)
+        applyScale();
+}
+
+void MivexEditor::applyScale()
+{
+    const double scale = juce::jlimit (minimumScale, maximumScale, (double) getWidth() / (double) designWidth);
+    processor.windowScale = scale;
+
+    window->setTransform (juce::AffineTransform::scale ((float) scale));
+    window->setTopLeftPosition (0, 0);
+
+    // A running countdown is left alone, so a long drag saves once per delay, not per step.
+    if (! isTimerRunning())
+        startTimer (saveDelayMs);
+}
+
+void MivexEditor::resetToDesignSize()
+{
+    processor.windowScale = 1.0;
+    setSize (designWidth, designHeight);
+    repaint();
+    if (window != nullptr)
+        window->repaint();
+}
+
+void MivexEditor::mouseDown (const juce::MouseEvent& event)
+{
+    if (resizableCorner == nullptr || event.eventComponent != resizableCorner.get() || event.getNumberOfClicks() < 2)
+        return;
+
+    resetToDesignSize();
+
+    // Replaces any save countdown; the reset is applied once more when it fires.
+    startTimer (resetDelayMs);
+}
+
+void MivexEditor::timerCallback()
+{
+    // Applied again after the host has had a chance to answer the first resize.
+    if (getTimerInterval() == resetDelayMs)
+        resetToDesignSize();
+
+    processor.saveGlobalSettings();
+    stopTimer();
+}
+
+} // namespace mivex
