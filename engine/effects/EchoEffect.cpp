@@ -2,6 +2,7 @@
 
 #include "engine/ControlUnits.h"
 #include "engine/effects/EffectMix.h"
+#include "engine/units/ErrorFunction.h"
 
 #include <algorithm>
 #include <cmath>
@@ -147,8 +148,10 @@ void EchoEffect::processSample (float& left, float& right) noexcept
     // Soft saturation with a little dither: erf keeps the loop inside -1..1 before the filters.
     const auto saturate = [this, level] (float x)
     {
-        const double dither = ((double) random.nextFloat() - 0.5) * ditherAmplitude;
-        return (float) std::erf ((double) (level * x) + dither);
+        // The table-driven erf in single precision: within one unit in the last place of the
+        // double-precision value, far below the dither.
+        const float dither = (random.nextFloat() - 0.5f) * (float) ditherAmplitude;
+        return ErrorFunction::erf (level * x + dither);
     };
     writtenLeft = saturate (writtenLeft);
     writtenRight = saturate (writtenRight);
