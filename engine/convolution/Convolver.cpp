@@ -41,11 +41,11 @@ void ConvolverBackgroundThread::run()
             continue;
         }
 
+        // The wait, not a plain sleep, so that destruction wakes the thread at once.
         const double now = juce::Time::getMillisecondCounterHiRes();
         const double due = owner.lastHandOverMs.load (std::memory_order_relaxed)
-                         + owner.handOverPeriodMs.load (std::memory_order_relaxed) + 0.25;
-        const double sleepMs = due > now + 0.25 ? due - now : (double) poll;
-        std::this_thread::sleep_for (std::chrono::microseconds ((long long) (1000.0 * std::min (sleepMs, 50.0))));
+                         + owner.handOverPeriodMs.load (std::memory_order_relaxed);
+        wait (due > now + 1.0 ? (int) std::ceil (std::min (due - now, 50.0)) : poll);
     }
 }
 

@@ -97,6 +97,16 @@ void ConvolverEngine::stopBackgroundPreparation()
     }
 }
 
+int ConvolverEngine::tailBlockSizeFor (double hostBlockSize) noexcept
+{
+    int size = minimumTailBlockSize;
+
+    while (size < (int) hostBlockSize)
+        size *= 2;
+
+    return size;
+}
+
 void ConvolverEngine::setHostBlockSize (double hostBlockSize)
 {
     blockSize = (int) hostBlockSize;
@@ -131,6 +141,7 @@ void ConvolverEngine::beginPreparation (double newHostSampleRate, double hostBlo
     rightConvolver.reset();
 
     hostSampleRate = newHostSampleRate;
+    tailBlockSize = tailBlockSizeFor (hostBlockSize);
     wetGain.setSampleRate (newHostSampleRate);
     wetGain.reset (0.01);
     setHostBlockSize (hostBlockSize);

@@ -101,10 +101,13 @@ public:
     int getTailWaitCount() const noexcept;
     int getDroppedTailCount() const noexcept;
 
-    // The partitioning: 16 head partitions of 64 samples on the audio thread, tail levels of
-    // 512, 4096 and 32768 samples on the convolvers' threads.
+    // The partitioning: head partitions of 64 samples on the audio thread, then tail levels of
+    // T, 8T and 64T samples on the convolvers' threads, T = 512 for every host block up to 512.
+    // A tail level's result is due one of its blocks after its input is complete, so its block
+    // must not be shorter than the host's: T grows only for host blocks longer than 512.
     static constexpr int headBlockSize = 64;
-    static constexpr int tailBlockSize = 512;
+    static constexpr int minimumTailBlockSize = 512;
+    static int tailBlockSizeFor (double hostBlockSize) noexcept;
 
 private:
     void stopBackgroundPreparation();
@@ -122,6 +125,7 @@ private:
     int resampledLength = 0;
     double irGain = 1.0;
     double tailWaitLimitMs = 2.0;
+    int tailBlockSize = minimumTailBlockSize;
     std::unique_ptr<Convolver> leftConvolver;
     std::unique_ptr<Convolver> rightConvolver;
 

@@ -42,8 +42,10 @@ void SpringEffect::prepareConvolution()
 
 void SpringEffect::prepare (double newSampleRate, int newBlockSize)
 {
-    // The partitioning does not follow the host's block size: a new block size only resizes.
-    if (newSampleRate != sampleRate)
+    // The partitioning does not follow the host's block size (up to 512 samples): a new block
+    // size only resizes, unless it needs longer tail blocks.
+    if (newSampleRate != sampleRate
+        || ConvolverEngine::tailBlockSizeFor (newBlockSize) != ConvolverEngine::tailBlockSizeFor (blockSize))
     {
         sampleRate = newSampleRate;
         blockSize = (double) newBlockSize;

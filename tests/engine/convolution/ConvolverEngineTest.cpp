@@ -95,25 +95,35 @@ TEST (ConvolverEngine, OtherRatesResampleAndKeepTheLoudness)
     }
 }
 
-TEST (ConvolverEngine, PartitioningIsTheSameAtEveryHostBlockSize)
+TEST (ConvolverEngine, PartitioningIsTheSameAtEveryHostBlockUpTo512)
 {
+    struct Row { double block; int tail; };
+
     mivex::ConvolverEngine engine;
 
-    for (double block : { 512.0, 4096.0, 5000.0, 1.0, 256.7, 32.0 })
+    // Tail blocks grow only where a host block would outrun them.
+    for (const auto& row : { Row { 512, 512 }, Row { 1, 512 }, Row { 32, 512 }, Row { 256.7, 512 },
+                             Row { 4096, 4096 }, Row { 5000, 8192 }, Row { 64, 512 } })
     {
-        engine.loadBuiltInImpulse (48000.0, block, -1.0f);
+        engine.loadBuiltInImpulse (48000.0, row.block, -1.0f);
         ASSERT_TRUE (engine.isReady());
-        EXPECT_EQ (engine.getBlockSize(), (int) block);
+        EXPECT_EQ (engine.getBlockSize(), (int) row.block);
+        EXPECT_EQ (engine.getTailBlockSize(), row.tail) << row.block;
 
         for (int channel = 0; channel < 2; ++channel)
         {
             const auto* convolver = engine.getConvolver (channel);
-            EXPECT_EQ (convolver->getHeadBlockSize(), 64) << block;
-            EXPECT_EQ (convolver->getTailBlockSize(), 512) << block;
-            ASSERT_EQ (convolver->getTailLevelCount(), 3) << block;
-            EXPECT_EQ (convolver->getTailLevelBlockSize (0), 512);
-            EXPECT_EQ (convolver->getTailLevelBlockSize (1), 4096);
-            EXPECT_EQ (convolver->getTailLevelBlockSize (2), 32768);
+            EXPECT_EQ (convolver->getHeadBlockSize(), 64) << row.block;
+            EXPECT_EQ (convolver->getTailBlockSize(), row.tail) << row.block;
+            EXPECT_EQ (convolver->getTailLevelBlockSize (0), row.tail);
+
+            // Levels of 8 and 64 tail blocks, as far as the six seconds reach.
+            if (row.tail == 512)
+            {
+                ASSERT_EQ (convolver->getTailLevelCount(), 3) << row.block;
+                EXPECT_EQ (convolver->getTailLevelBlockSize (1), 4096);
+                EXPECT_EQ (convolver->getTailLevelBlockSize (2), 32768);
+            }
         }
     }
 
@@ -132,13 +142,17 @@ TEST (ConvolverEngine, BackgroundPreparationLeavesTheBufferDryUntilReady)
             buffer.setSample (c, i, 0.001f * (float) i);
 
     // Untouched for as long as the preparation runs, convolved once it is ready.
-    while (! engine.isReady())
+    for (bool convolved = false; ! convolved;)
     {
         juce::AudioBuffer<float> copy (buffer);
+        const bool readyBefore = engine.isReady();
         engine.processBlock (copy, 256);
 
-        for (int i = 0; i < 256; ++i)
-            ASSERT_EQ (copy.getSample (0, i), buffer.getSample (0, i));
+        for (int i = 0; i < 256 && ! convolved; ++i)
+            convolved = copy.getSample (0, i) != buffer.getSample (0, i);
+
+        ASSERT_TRUE (! convolved || engine.isReady());
+        ASSERT_TRUE (convolved || ! readyBefore);
     }
 
     EXPECT_FALSE (engine.isRebuilding());

@@ -308,9 +308,11 @@ TEST (SpringEffect, LoadsTheResponseOnlyWhenTheRateChanges)
 
     struct Step { double rate; int block; int loads; };
 
-    // The partitioning does not follow the host's block size: a new block size only resizes.
+    // The partitioning does not follow the host's block size up to 512 samples: a new block
+    // size only resizes there; beyond it, the tail blocks grow with it.
     for (const auto& step : { Step { 44100.0, 512, 1 }, Step { 48000.0, 256, 2 }, Step { 48000.0, 256, 2 },
-                              Step { 48000.0, 128, 2 }, Step { 48000.0, 2048, 2 }, Step { 44100.0, 128, 3 } })
+                              Step { 48000.0, 128, 2 }, Step { 48000.0, 32, 2 }, Step { 48000.0, 2048, 3 },
+                              Step { 48000.0, 1500, 3 }, Step { 48000.0, 64, 4 }, Step { 44100.0, 128, 5 } })
     {
         spring.prepare (step.rate, step.block);
         EXPECT_EQ (spring.getEngine().getLoadCount(), step.loads) << step.rate << " " << step.block;
