@@ -52,13 +52,13 @@ bool DoubleConvolver::init (int newHeadBlockSize, int newTailBlockSize, const fl
     const int T = tailBlockSize;
     headStage.init (headBlockSize, response, std::min (length, 2 * T));
 
-    // Level k has blocks of B = T x 8^k and starts at 2B in the response; the last level
+    // Level k has blocks of B = T x 4^k and starts at 2B in the response; the last level
     // takes everything from its start on.
-    levelCount = 0;
+    int built = 0;
 
     for (int k = 0; k < maxTailLevels; ++k)
     {
-        const long long B = (long long) T << (3 * k);
+        const long long B = (long long) T << (2 * k);
         const long long start = 2 * B;
 
         if (length <= start)
@@ -79,9 +79,11 @@ bool DoubleConvolver::init (int newHeadBlockSize, int newTailBlockSize, const fl
             slot.output.resize ((size_t) B);
         }
 
-        ++levelCount;
+        ++built;
     }
 
+    // Published last: the tail thread looks at no level before it sees the count.
+    levelCount.store (built, std::memory_order_release);
     initialised = true;
     position = 0;
     return true;
@@ -94,18 +96,20 @@ void DoubleConvolver::process (const float* input, float* output, int numSamples
 
     headStage.process (input, output, numSamples);
 
-    if (levelCount == 0)
+    const int levelsInUse = levelCount.load (std::memory_order_relaxed);
+
+    if (levelsInUse == 0)
         return;
 
     const int T = tailBlockSize;
-    const int largest = levels[levelCount - 1].blockSize;
+    const int largest = levels[levelsInUse - 1].blockSize;
 
     for (int p = 0; p < numSamples;)
     {
         // Pieces never cross a block boundary of the smallest level (nor, so, of any other).
         const int length = std::min (numSamples - p, T - (position & (T - 1)));
 
-        for (int k = 0; k < levelCount; ++k)
+        for (int k = 0; k < levelsInUse; ++k)
         {
             auto& level = levels[k];
             const int offset = position & (level.blockSize - 1);
@@ -116,7 +120,7 @@ void DoubleConvolver::process (const float* input, float* output, int numSamples
         position += length;
         p += length;
 
-        for (int k = 0; k < levelCount; ++k)
+        for (int k = 0; k < levelsInUse; ++k)
             if ((position & (levels[k].blockSize - 1)) == 0)
                 endLevelBlock (levels[k], k);
 
@@ -196,7 +200,7 @@ bool DoubleConvolver::waitForBackgroundProcessing (int level, std::int64_t jobCo
 
 bool DoubleConvolver::hasTailJobsWaiting() const noexcept
 {
-    for (int k = 0; k < levelCount; ++k)
+    for (int k = 0, n = levelCount.load (std::memory_order_acquire); k < n; ++k)
         if (levels[k].jobsFinished.load (std::memory_order_acquire) < levels[k].jobsPublished.load (std::memory_order_acquire))
             return true;
 
@@ -208,7 +212,7 @@ bool DoubleConvolver::runTailJobs() noexcept
     bool didWork = false;
 
     // One job at a time, always the smallest level's first: its deadline is the nearest.
-    for (int k = 0; k < levelCount;)
+    for (int k = 0, n = levelCount.load (std::memory_order_acquire); k < n;)
     {
         auto& level = levels[k];
 

@@ -13,7 +13,7 @@ namespace mivex
 
     A head stage at the short head block size H covers response samples [0, 2T) on the
     caller's thread and answers within every call. Behind it, up to three tail levels with
-    blocks T, 8T and 64T cover [2T, 16T), [16T, 128T) and [128T, end): each level's block of
+    blocks T, 4T and 16T cover [2T, 8T), [8T, 32T) and [32T, end): each level's block of
     input is handed over when it is complete and its result plays one block later, which is
     exactly the level's offset of two blocks in the response. The sizes are fixed when the
     convolver is built and do not follow the sizes of the calls.
@@ -48,7 +48,7 @@ public:
     int getTailBlockSize() const noexcept { return tailBlockSize; }
 
     /** Tail levels in use, and the block size of each. */
-    int getTailLevelCount() const noexcept { return levelCount; }
+    int getTailLevelCount() const noexcept { return levelCount.load(); }
     int getTailLevelBlockSize (int level) const noexcept { return levels[level].blockSize; }
 
     /** Longest time the caller waits for a tail result in real time. */
@@ -65,7 +65,7 @@ public:
     int getDroppedTailCount() const noexcept { return droppedTails.load (std::memory_order_relaxed); }
 
     static constexpr int maxTailLevels = 3;
-    static constexpr int levelGrowth = 8;
+    static constexpr int levelGrowth = 4;   // block sizes grow by this factor from level to level
 
 protected:
     /** Called once a tail job has been published; this class runs it at once. */
@@ -124,7 +124,7 @@ private:
     int irLength = 0;
     int headBlockSize = 0;
     int tailBlockSize = 0;
-    int levelCount = 0;
+    std::atomic<int> levelCount { 0 };   // set once by init (release), read by the tail thread
     int position = 0;        // caller's thread: samples since the start, modulo the largest block
 
     SingleConvolver headStage;   // response [0, 2T), caller's thread

@@ -117,13 +117,10 @@ TEST (ConvolverEngine, PartitioningIsTheSameAtEveryHostBlockUpTo512)
             EXPECT_EQ (convolver->getTailBlockSize(), row.tail) << row.block;
             EXPECT_EQ (convolver->getTailLevelBlockSize (0), row.tail);
 
-            // Levels of 8 and 64 tail blocks, as far as the six seconds reach.
-            if (row.tail == 512)
-            {
-                ASSERT_EQ (convolver->getTailLevelCount(), 3) << row.block;
-                EXPECT_EQ (convolver->getTailLevelBlockSize (1), 4096);
-                EXPECT_EQ (convolver->getTailLevelBlockSize (2), 32768);
-            }
+            // Levels of 4 and 16 tail blocks behind the first.
+            ASSERT_EQ (convolver->getTailLevelCount(), 3) << row.block;
+            EXPECT_EQ (convolver->getTailLevelBlockSize (1), 4 * row.tail);
+            EXPECT_EQ (convolver->getTailLevelBlockSize (2), 16 * row.tail);
         }
     }
 

@@ -83,8 +83,10 @@ TEST (Convolver, HeldTailThreadNeverHangsTheAudioAndCountsEveryDroppedTail)
     const auto output = run (convolver, input, H);
     const double elapsed = juce::Time::getMillisecondCounterHiRes() - start;
 
-    // Every tail block from the second on had nothing to play; none of them waited long.
-    EXPECT_EQ (convolver.getDroppedTailCount(), 29);
+    // Every tail block from the second on had nothing to play, in both levels (30 blocks of
+    // 64 and 7 of 256); none of them waited long.
+    ASSERT_EQ (convolver.getTailLevelCount(), 2);
+    EXPECT_EQ (convolver.getDroppedTailCount(), 29 + 6);
     EXPECT_LT (elapsed, 2000.0);
 
     // What is heard is the head and second stage alone: the first two tail blocks of the response.
@@ -94,8 +96,9 @@ TEST (Convolver, HeldTailThreadNeverHangsTheAudioAndCountsEveryDroppedTail)
 
 TEST (Convolver, TailComesBackInTimeAfterAStall)
 {
+    // Head and one tail level: the response ends where the second level would begin.
     const int H = 16, T = 64;
-    const auto response = decayingResponse ((size_t) (10 * T), 66u);
+    const auto response = decayingResponse ((size_t) (8 * T), 66u);
 
     std::vector<float> input ((size_t) (14 * T), 0.0f);
     const size_t second = (size_t) (2 * T + 3);   // in the tail block that is never handed over
@@ -106,6 +109,7 @@ TEST (Convolver, TailComesBackInTimeAfterAStall)
 
     mivex::Convolver convolver;
     convolver.init (H, T, response.data(), (int) response.size());
+    ASSERT_EQ (convolver.getTailLevelCount(), 1);
     convolver.setTailWaitLimit (1.0);
     convolver.holdBackgroundForTesting (true);
 
@@ -181,7 +185,7 @@ TEST (Convolver, DestroysPromptlyWithWorkPending)
 
 TEST (Convolver, OfflineUnderFullLoadIsTheExactConvolution)
 {
-    // The spring's partitioning (head 64, tail levels of 512, 4096 and 32768) over a response
+    // The spring's partitioning (head 64, tail levels of 512, 2048 and 8192) over a response
     // that reaches the last level, fed in the 32-sample pieces that host block splitting makes.
     const int H = 64, T = 512;
     const auto response = decayingResponse (80000, 71u);
