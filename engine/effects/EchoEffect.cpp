@@ -113,7 +113,14 @@ EchoEffect::ReadPoint EchoEffect::readPointFor (int writeIndex, double delaySamp
 {
     // In double precision and wrapped both ways: in single precision a position just below
     // the memory's end rounds up to the end itself, one past the last sample.
-    double position = std::fmod ((double) writeIndex - delaySamples, (double) memoryLength);
+    // The read point lies within one memory length behind the write point but for the longest
+    // delays: there one addition does what the library's remainder does.
+    const double length = (double) memoryLength;
+    double position = (double) writeIndex - delaySamples;
+
+    if (position < -length || position >= length)
+        position = std::fmod (position, length);
+
     if (position < 0.0)
         position += memoryLength;
     if (position >= memoryLength)
