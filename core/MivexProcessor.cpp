@@ -75,36 +75,18 @@ void MivexProcessor::onParameterChanged()
     parametersChanged.exchange (true);
 }
 
-uint32_t MivexProcessor::packEffectOrder (const uint32_t order[4]) noexcept
-{
-    return (order[0] & 0xffu) | ((order[1] & 0xffu) << 8) | ((order[2] & 0xffu) << 16) | ((order[3] & 0xffu) << 24);
-}
-
-bool MivexProcessor::unpackEffectOrder (uint32_t packed, uint32_t order[4]) noexcept
-{
-    uint32_t unpacked[4];
-    uint32_t seen = 0;
-
-    for (int k = 0; k < 4; ++k)
-    {
-        unpacked[k] = (packed >> (8 * k)) & 0xffu;
-        if (unpacked[k] > 3)
-            return false;
-
-        seen |= 1u << unpacked[k];
-    }
-
-    if (seen != 0xfu)
-        return false;
-
-    std::copy (std::begin (unpacked), std::end (unpacked), order);
-    return true;
-}
-
 //==============================================================================
 void MivexProcessor::prepareToPlay (double newSampleRate, int maximumBlockSize)
 {
-    sampleRate = newSampleRate > 0.0 ? newSampleRate : 44100.0;
+    // A rate given but not supported (JUCE's VST2 wrapper cannot refuse one) leaves the units as
+    // they are and the output silent until a supported rate comes.
+    const bool given = newSampleRate > 0.0;
+    unsupportedSampleRate.store (given && ! supportsSampleRate (newSampleRate));
+
+    if (unsupportedSampleRate.load())
+        return;
+
+    sampleRate = given ? newSampleRate : 44100.0;
     blockSize = maximumBlockSize > 0 ? maximumBlockSize : 256;
     prepareBuffers (blockSize);
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/vantle/MidiLearnMap.h"
+#include "core/EffectSlot.h"
 #include "core/MivexParameters.h"
 #include "core/banks/NoisesThread.h"
 #include "core/banks/PulseBankLoader.h"
@@ -65,6 +66,11 @@ public:
     void getStateInformation (juce::MemoryBlock& destination) override;
     void setStateInformation (const void* data, int sizeInBytes) override;
 
+    /** setStateInformation with an answer, for the format entries that report one: true when the
+        data held this plug-in's state and it was applied; false when it was refused (not the
+        framework's container, cut off, not well-formed XML, or another plug-in's root). */
+    bool loadHostState (const void* data, int sizeInBytes) override;
+
     //==============================================================================
     /** Derives every engine setting from the parameters (audio thread, or while no audio runs). */
     void applyParameters();
@@ -93,6 +99,14 @@ public:
 
     /** Audio thread: renders one block of sound into a buffer of two or more channels. */
     void renderBlock (juce::AudioBuffer<float>& buffer, int numSamples);
+
+    /** Audio thread: clears every unit's memory (filters, delays, effects) without allocating;
+        the render calls it when a block came out as no number. */
+    void clearUnitMemories() noexcept;
+
+    /** Raised by prepareToPlay for a rate outside what the plug-in supports; processBlock then
+        gives silence. Written while no audio runs, read by the audio thread. */
+    std::atomic<bool> unsupportedSampleRate { false };
 
     /** Audio thread: lets the last MIDI note drive the rate, the pulse pitch or the noise clock. */
     void applyMidiNote();
@@ -177,16 +191,16 @@ public:
     uint8_t patternClipboard[2 * SequencerPatternTable::numSteps] {};
     uint8_t rememberedEffectStates[4] {};  // octave, phaser, echo, spring
 
-    OctaveEffect octave;                  // effect number 1
-    EchoEffect echo;                      // effect number 0
-    SpringEffect spring;                  // effect number 3
-    PhaserEffect phaser;                  // effect number 2
+    OctaveEffect octave;                  // EffectSlot::octaveFilter
+    EchoEffect echo;                      // EffectSlot::echo
+    SpringEffect spring;                  // EffectSlot::spring
+    PhaserEffect phaser;                  // EffectSlot::phaser
 
-    uint32_t activeEffectOrder[4] { 0, 1, 2, 3 }; // audio thread
+    EffectOrder activeEffectOrder = defaultEffectOrder; // audio thread
 
-    /** The routing window's order, four effect numbers packed one per byte (slot 0 lowest);
-        one atomic word, so the audio thread never sees half of a new order. */
-    std::atomic<uint32_t> requestedEffectOrder { 0x03020100u };
+    /** The routing window's order, packed by packEffectOrder: one atomic word, so the audio thread
+        never sees half of a new order. Written by the message thread, read by the audio thread. */
+    std::atomic<uint32_t> requestedEffectOrder { packEffectOrder (defaultEffectOrder) };
 
 
     // The bank list as the editor reads it: message thread only, replaced whole when a rescan's
@@ -227,11 +241,6 @@ public:
 
     /** Where the preset copy and paste go (the system clipboard; tests put a stand-in here). */
     std::unique_ptr<vantle::TextClipboard> clipboard;
-
-    static uint32_t packEffectOrder (const uint32_t order[4]) noexcept;
-
-    /** Unpacks a requested order; false (and order untouched) unless it holds each of 0..3 once. */
-    static bool unpackEffectOrder (uint32_t packed, uint32_t order[4]) noexcept;
 
 private:
     void onParameterChanged();

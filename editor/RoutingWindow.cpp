@@ -148,10 +148,11 @@ juce::Rectangle<int> RoutingWindow::boundsForSlot (int slot) noexcept
 void RoutingWindow::readProcessorOrder (uint32_t result[4]) const noexcept
 {
     // An order that does not hold each effect once (it never should) reads as the default.
-    for (uint32_t s = 0; s < 4; ++s)
-        result[s] = s;
+    auto current = defaultEffectOrder;
+    unpackEffectOrder (processor.requestedEffectOrder.load (std::memory_order_acquire), current);
 
-    MivexProcessor::unpackEffectOrder (processor.requestedEffectOrder.load (std::memory_order_acquire), result);
+    for (size_t s = 0; s < current.size(); ++s)
+        result[s] = (uint32_t) current[s];
 }
 
 void RoutingWindow::copyOrderFromSlots() noexcept
@@ -244,11 +245,11 @@ void RoutingWindow::animateModulesToSlots (bool write, int durationMs)
     {
         // The four entries go to the audio thread as one word: a block never starts from half
         // of a new order.
-        uint32_t packed[4];
-        for (size_t s = 0; s < 4; ++s)
-            packed[s] = (uint32_t) order[s];
+        EffectOrder written;
+        for (size_t s = 0; s < written.size(); ++s)
+            written[s] = (EffectSlot) order[s];
 
-        processor.requestedEffectOrder.store (MivexProcessor::packEffectOrder (packed), std::memory_order_release);
+        processor.requestedEffectOrder.store (packEffectOrder (written), std::memory_order_release);
     }
 }
 

@@ -65,22 +65,27 @@ namespace
 NewsRequest::NewsRequest (NewsRequestLimits requestLimits)
     : limits (requestLimits)
 {
-    initialiseCurlOnce();
-    multi = curl_multi_init();
 }
 
-NewsRequest::~NewsRequest()
-{
-    if (multi != nullptr)
-        curl_multi_cleanup (static_cast<CURLM*> (multi));
-}
+NewsRequest::~NewsRequest() = default;
 
 void NewsRequest::cancel() noexcept
 {
+    const std::lock_guard<std::mutex> guard (multiLock);
     cancelled.store (true);
 
     if (multi != nullptr)
         curl_multi_wakeup (static_cast<CURLM*> (multi));
+}
+
+void NewsRequest::releaseMulti()
+{
+    const std::lock_guard<std::mutex> guard (multiLock);
+
+    if (multi != nullptr)
+        curl_multi_cleanup (static_cast<CURLM*> (multi));
+
+    multi = nullptr;
 }
 
 bool NewsRequest::isRequestableAddress (const juce::String& address)
@@ -109,23 +114,34 @@ NewsRequest::Result NewsRequest::post (const juce::String& address, const juce::
 {
     Result result;
 
-    if (multi == nullptr)
-    {
-        result.failure = "curl could not be set up";
-        return result;
-    }
-
     if (! isRequestableAddress (address))
     {
         result.failure = "not an http or https address";
         return result;
     }
 
-    auto* const multiHandle = static_cast<CURLM*> (multi);
-    auto* const easy = curl_easy_init();
+    // curl is set up only here: an instance with news off never loads it.
+    initialiseCurlOnce();
+
+    CURLM* multiHandle = nullptr;
+
+    {
+        const std::lock_guard<std::mutex> guard (multiLock);
+
+        if (cancelled.load())
+        {
+            result.failure = "cancelled";
+            return result;
+        }
+
+        multi = multiHandle = curl_multi_init();
+    }
+
+    auto* const easy = multiHandle != nullptr ? curl_easy_init() : nullptr;
 
     if (easy == nullptr)
     {
+        releaseMulti();
         result.failure = "curl could not be set up";
         return result;
     }
@@ -199,6 +215,7 @@ NewsRequest::Result NewsRequest::post (const juce::String& address, const juce::
     curl_easy_getinfo (easy, CURLINFO_RESPONSE_CODE, &result.status);
     curl_multi_remove_handle (multiHandle, easy);
     curl_easy_cleanup (easy);
+    releaseMulti();
 
     if (! finished)
         return result;

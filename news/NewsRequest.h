@@ -3,6 +3,7 @@
 #include <juce_core/juce_core.h>
 
 #include <atomic>
+#include <mutex>
 
 namespace vantle
 {
@@ -47,9 +48,15 @@ public:
     static bool isRequestableAddress (const juce::String& address);
 
 private:
+    void releaseMulti();
+
     const NewsRequestLimits limits;
     std::atomic<bool> cancelled { false };   // raised by any thread, read by the requesting one
-    void* multi = nullptr;                   // the curl multi handle; its wakeup is thread-safe
+
+    // The curl multi handle of the request in progress, made and freed by the requesting thread;
+    // cancel() wakes it under the lock, so it never wakes a freed handle.
+    std::mutex multiLock;
+    void* multi = nullptr;
 
     JUCE_DECLARE_NON_COPYABLE (NewsRequest)
 };

@@ -83,7 +83,7 @@ bool Convolver::waitForBackgroundProcessing (int level, std::int64_t jobCount, d
     if (isNonRealtime())
         backgroundThread->notify();
 
-    while (! tailJobsFinished (level, jobCount))
+    while (! tailJobsFinished (level, jobCount) && isTailJobRunning (level))
     {
         const double remaining = deadlineMs - juce::Time::getMillisecondCounterHiRes();
 
@@ -106,16 +106,32 @@ void Convolver::tailJobFinished()
 
 bool Convolver::runBackgroundWork()
 {
-    if (! hasTailJobsWaiting())
-        return false;
+    return hasTailJobsWaiting() && runTailJobs();
+}
 
+void Convolver::beforeTailJob()
+{
+    // The test hooks act on jobs the tail thread has taken, like a thread that lost the processor.
     while (backgroundHeld.load() && ! juce::Thread::currentThreadShouldExit())
         juce::Thread::sleep (1);
 
     if (const int delay = backgroundDelayMs.load(); delay > 0)
         juce::Thread::sleep (delay);
+}
 
-    return runTailJobs();
+bool Convolver::waitUntilTailThreadRunsAJobForTesting (int level, int timeoutMilliseconds)
+{
+    const double deadline = juce::Time::getMillisecondCounterHiRes() + timeoutMilliseconds;
+
+    while (! isTailJobRunning (level))
+    {
+        if (juce::Time::getMillisecondCounterHiRes() > deadline)
+            return false;
+
+        juce::Thread::sleep (1);
+    }
+
+    return true;
 }
 
 bool Convolver::waitUntilBackgroundIdleForTesting (int timeoutMilliseconds)

@@ -46,12 +46,16 @@ public:
     void setBackgroundDelayForTesting (int milliseconds) noexcept { backgroundDelayMs.store (milliseconds); }
     void holdBackgroundForTesting (bool shouldHold) noexcept { backgroundHeld.store (shouldHold); }
 
+    /** Test hook: waits until the tail thread has taken a job of a level and is running it. */
+    bool waitUntilTailThreadRunsAJobForTesting (int level, int timeoutMilliseconds);
+
     /** Test hook: waits until the tail thread has finished every job handed to it. */
     bool waitUntilBackgroundIdleForTesting (int timeoutMilliseconds);
 
 protected:
     void startBackgroundProcessing() override;
     bool waitForBackgroundProcessing (int level, std::int64_t jobCount, double deadlineMs) override;
+    void beforeTailJob() override;
     void tailJobFinished() override;
 
 private:

@@ -78,8 +78,9 @@ bool ConvolverEngine::waitUntilReady (int timeoutMilliseconds) const
 
     while (! isReady())
     {
-        if (juce::Time::getMillisecondCounterHiRes() > deadline)
-            return false;
+        // A preparation that failed (no reader) leaves nothing to wait for.
+        if (! rebuilding.load() || juce::Time::getMillisecondCounterHiRes() > deadline)
+            return isReady();
 
         juce::Thread::sleep (1);
     }
@@ -243,8 +244,8 @@ void ConvolverEngine::build (const juce::AudioBuffer<float>* response, double re
 
     leftConvolver = std::move (left);
     rightConvolver = std::move (right);
-    rebuilding = false;
     ready.store (true, std::memory_order_release);
+    rebuilding = false;   // after ready: a waiter that sees no preparation running sees the result
 }
 
 double ConvolverEngine::prepareResponse (const juce::AudioBuffer<float>& source, double sourceRate,

@@ -185,7 +185,33 @@ void DoubleConvolver::endLevelBlock (TailLevel& level, int levelIndex) noexcept
 
 bool DoubleConvolver::awaitJobs (int level, std::int64_t jobCount, double deadlineMs) noexcept
 {
-    return tailJobsFinished (level, jobCount) || waitForBackgroundProcessing (level, jobCount, deadlineMs);
+    while (! tailJobsFinished (level, jobCount))
+    {
+        // A job nobody has taken yet is run here at once; one in progress is waited for.
+        std::int64_t job = 0;
+
+        if (claimNextJob (levels[level], job))
+            runJob (levels[level], job);
+        else if (! waitForBackgroundProcessing (level, jobCount, deadlineMs))
+            return false;
+    }
+
+    return true;
+}
+
+bool DoubleConvolver::claimNextJob (TailLevel& level, std::int64_t& job) noexcept
+{
+    std::int64_t finished = level.jobsFinished.load (std::memory_order_acquire);
+
+    if (finished >= level.jobsPublished.load (std::memory_order_acquire))
+        return false;
+
+    // Taken only when no job of the level is in progress: claimed equals finished.
+    if (! level.jobsClaimed.compare_exchange_strong (finished, finished + 1, std::memory_order_acq_rel))
+        return false;
+
+    job = finished;
+    return true;
 }
 
 void DoubleConvolver::startBackgroundProcessing()
@@ -193,9 +219,9 @@ void DoubleConvolver::startBackgroundProcessing()
     runTailJobs();
 }
 
-bool DoubleConvolver::waitForBackgroundProcessing (int level, std::int64_t jobCount, double)
+bool DoubleConvolver::waitForBackgroundProcessing (int, std::int64_t, double)
 {
-    return tailJobsFinished (level, jobCount);
+    return true;   // inline: nothing is ever in progress elsewhere
 }
 
 bool DoubleConvolver::hasTailJobsWaiting() const noexcept
@@ -216,9 +242,10 @@ bool DoubleConvolver::runTailJobs() noexcept
     {
         auto& level = levels[k];
 
-        if (level.jobsFinished.load (std::memory_order_relaxed) < level.jobsPublished.load (std::memory_order_acquire))
+        if (std::int64_t job = 0; claimNextJob (level, job))
         {
-            runJob (level);
+            beforeTailJob();
+            runJob (level, job);
             didWork = true;
             k = 0;
         }
@@ -231,10 +258,9 @@ bool DoubleConvolver::runTailJobs() noexcept
     return didWork;
 }
 
-void DoubleConvolver::runJob (TailLevel& level) noexcept
+void DoubleConvolver::runJob (TailLevel& level, std::int64_t job) noexcept
 {
-    const std::int64_t finished = level.jobsFinished.load (std::memory_order_relaxed);
-    auto& slot = level.slots[finished % slotCount];
+    auto& slot = level.slots[job % slotCount];
     float* const result = slot.output.data();
 
     // Blocks that were never handed over count as silence, which keeps the level in time.
@@ -246,7 +272,7 @@ void DoubleConvolver::runJob (TailLevel& level) noexcept
 
     level.stage.process (slot.input.data(), result, level.blockSize);
 
-    level.jobsFinished.store (finished + 1, std::memory_order_release);
+    level.jobsFinished.store (job + 1, std::memory_order_release);
     tailJobFinished();
 }
 

@@ -19,7 +19,9 @@ namespace mivex
     convolver is built and do not follow the sizes of the calls.
 
     In this class the tail levels run inline at the hand-over; `Convolver` runs them on a
-    background thread that polls for work, so that the caller never makes a wake-up call.
+    background thread that polls for work, so that the caller never makes a wake-up call. A job
+    that the background thread has not yet taken when its result is due (a host that calls
+    several blocks back to back) is run by the caller itself.
 
     Hand-over of tail work, per level: every completed block becomes a job in one of two
     slots, the gathered input and the result exchanged with the slot by pointer swaps. In
@@ -71,9 +73,13 @@ protected:
     /** Called once a tail job has been published; this class runs it at once. */
     virtual void startBackgroundProcessing();
 
-    /** Waits until `jobCount` jobs of a level have finished or the deadline (millisecond
-        counter; infinite for no limit) passes. */
+    /** Waits until `jobCount` jobs of a level have finished, or no job of the level is in
+        progress (the caller then runs the next one itself), or the deadline (millisecond
+        counter; infinite for no limit) passes; false at the deadline. */
     virtual bool waitForBackgroundProcessing (int level, std::int64_t jobCount, double deadlineMs);
+
+    /** Called on the tail thread when it has taken a job, before running it. */
+    virtual void beforeTailJob() {}
 
     /** Called on the thread that ran a tail job, right after it finished. */
     virtual void tailJobFinished() {}
@@ -88,6 +94,11 @@ protected:
     }
 
     bool hasTailJobsWaiting() const noexcept;
+
+    bool isTailJobRunning (int level) const noexcept
+    {
+        return levels[level].jobsClaimed.load (std::memory_order_acquire) > levels[level].jobsFinished.load (std::memory_order_acquire);
+    }
 
 private:
     static constexpr int slotCount = 2;
@@ -107,8 +118,12 @@ private:
         vantle::Buffer<float> gathering;   // caller's thread: the block being gathered
         vantle::Buffer<float> playing;     // caller's thread: the result playing now
 
+        // A job is taken (claimed) by whichever thread comes first, the tail thread when it
+        // finds it or the caller when the result is due; jobs of a level run one at a time, in
+        // order, so the stage moves from thread to thread only between jobs.
         std::atomic<std::int64_t> jobsPublished { 0 };   // written by the caller (release)
-        std::atomic<std::int64_t> jobsFinished { 0 };    // written by the tail thread (release)
+        std::atomic<std::int64_t> jobsClaimed { 0 };     // advanced by the thread that takes a job
+        std::atomic<std::int64_t> jobsFinished { 0 };    // written by the thread that ran the job (release)
 
         // Caller's thread only.
         std::int64_t blockIndex = 0;          // blocks completed so far
@@ -118,7 +133,8 @@ private:
 
     void endLevelBlock (TailLevel& level, int levelIndex) noexcept;
     bool awaitJobs (int level, std::int64_t jobCount, double deadlineMs) noexcept;
-    void runJob (TailLevel& level) noexcept;
+    bool claimNextJob (TailLevel& level, std::int64_t& job) noexcept;
+    void runJob (TailLevel& level, std::int64_t job) noexcept;
 
     bool initialised = false;
     int irLength = 0;

@@ -94,8 +94,8 @@ void SpringEffect::processChunk (float* left, float* right, int n, LinearSmoothe
     if (! enable.isRamping() && enable.target <= 0.0f)
         return;
 
-    // Dry while the convolution is being prepared; it fades in once ready.
-    if (! engine.isReady())
+    // Dry while the convolution is being prepared, then faded in; an offline render waits.
+    if (! engine.isReady() && ! (nonRealtime && engine.waitUntilReady (10000)))
     {
         readyFade.setCurrentAndTarget (0.0f);
         return;

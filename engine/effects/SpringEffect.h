@@ -27,8 +27,13 @@ public:
         filters and the work buffer in every case. Not for the audio thread. */
     void prepare (double newSampleRate, int newBlockSize);
 
-    /** Offline rendering: the reverb waits for every tail result. Audio thread, per block. */
-    void setNonRealtime (bool isNonRealtime) noexcept { engine.setNonRealtime (isNonRealtime); }
+    /** Offline rendering: the reverb waits for its response and for every tail result. Audio
+        thread, per block. */
+    void setNonRealtime (bool isNonRealtime) noexcept
+    {
+        nonRealtime = isNonRealtime;
+        engine.setNonRealtime (isNonRealtime);
+    }
 
     /** Clears the tone filters; the pre-delay and the reverb keep ringing. */
     void reset() noexcept;
@@ -84,6 +89,7 @@ private:
     StateVariableFilterUnit toneLowPass;
     StateVariableFilterUnit toneHighPass;
     LinearSmoother readyFade;   // audio thread: 0 while the convolution is being prepared, then up to 1
+    bool nonRealtime = false;   // audio thread
 };
 
 } // namespace mivex

@@ -91,6 +91,7 @@ void SequencerVoice::restart() noexcept
     lastCrossfadeDrawStep = -1;
     direction = +1;                       // a pendulum starts going up, as it does host locked
     startPending = true;
+    freshStart = true;
 
     pulse.stop();
     pulse.rewind();
@@ -321,7 +322,11 @@ void SequencerVoice::onStepChange (int newStep, int newNextStep, bool reversed, 
 
     pulseHighPass.setCutoff (15.0f + 15.0f * random.nextFloat());
 
-    soundEnvelope.onStep (noiseStepOn (previousStep), noiseStepOn (newStep), noiseStepOn (nextStep), reversed || wrapped);
+    // Nothing sounded before the first step after a start: its noise begins a note.
+    const bool previousOn = ! freshStart && noiseStepOn (previousStep);
+    freshStart = false;
+
+    soundEnvelope.onStep (previousOn, noiseStepOn (newStep), noiseStepOn (nextStep), reversed || wrapped);
 }
 
 void SequencerVoice::drawCrossfadePosition() noexcept

@@ -134,9 +134,13 @@ float MultiShapeLfo::next() noexcept
             break;
     }
 
+    // One wrap by division: a subtraction loop never ends when the increment dwarfs the period
+    // (a sample rate near zero), and a phase that is no number starts again at zero.
     phase += phaseIncrement;
-    while (phase >= twoPi)
-        phase -= twoPi;
+    if (phase >= twoPi)
+        phase = std::fmod (phase, twoPi);
+    if (! std::isfinite (phase))
+        phase = 0.0;
 
     v *= (double) level.next();
     return (float) outputSmoother.process (v);

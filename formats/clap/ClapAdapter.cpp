@@ -1,6 +1,10 @@
 #include "formats/clap/ClapAdapter.h"
 
+#include "core/vantle/VantleProcessor.h"
+#include "core/vantle/XmlFiles.h"
+
 #include <cstring>
+#include <limits>
 
 
 namespace mivex::clap
@@ -48,6 +52,9 @@ ClapAdapter::ClapAdapter (const clap_host_t* h, const clap_plugin_t& cInterface,
 
 ClapAdapter::~ClapAdapter()
 {
+    // A host that skips gui.destroy still gets the editor deleted before its processor.
+    gui.reset();
+
     if (hostTimers != nullptr && timerId != CLAP_INVALID_ID)
         hostTimers->unregister_timer (host, timerId);
 
@@ -100,12 +107,16 @@ bool ClapAdapter::init()
     if (hostTimers != nullptr && ! hostTimers->register_timer (host, 20, &timerId))
         timerId = CLAP_INVALID_ID;
 
+    gui = std::make_unique<ClapGui> (host, *processor, timerId != CLAP_INVALID_ID);
     return true;
 }
 
 bool ClapAdapter::activate (double newSampleRate, uint32_t, uint32_t maxFrames)
 {
-    sampleRate = newSampleRate > 0.0 ? newSampleRate : 44100.0;
+    if (! vantle::VantleProcessor::supportsSampleRate (newSampleRate))
+        return false;
+
+    sampleRate = newSampleRate;
     const int blockSize = maxFrames > 0 ? (int) juce::jmin (maxFrames, (uint32_t) (1 << 20)) : 256;
 
     midi.ensureSize ((size_t) midiBufferBytes);
@@ -120,6 +131,7 @@ bool ClapAdapter::activate (double newSampleRate, uint32_t, uint32_t maxFrames)
 
 void ClapAdapter::deactivate()
 {
+    heldNotes.reset();
     processor->releaseResources();
     active = false;
 }
@@ -291,6 +303,33 @@ void ClapAdapter::addMidi (const uint8_t* bytes, int numBytes, int sampleInRende
     midiBytesUsed += numBytes + midiEventOverhead;
 }
 
+void ClapAdapter::endNotes (int key, int channel, uint8_t velocity, int sampleInRender) noexcept
+{
+    const bool anyKey = key == -1, anyChannel = channel == -1;
+
+    if ((! anyKey && ! juce::isPositiveAndBelow (key, 128)) || (! anyChannel && ! juce::isPositiveAndBelow (channel, 16)))
+        return;
+
+    // One key on one channel goes on as it is, held or not: the host may know of notes that
+    // reached the plug-in another way.
+    if (! anyKey && ! anyChannel)
+    {
+        const uint8_t bytes[3] = { (uint8_t) (0x80 | channel), (uint8_t) key, velocity };
+        addMidi (bytes, 3, sampleInRender);
+        heldNotes.reset ((size_t) (channel * 128 + key));
+        return;
+    }
+
+    for (int c = anyChannel ? 0 : channel; c <= (anyChannel ? 15 : channel); ++c)
+        for (int k = anyKey ? 0 : key; k <= (anyKey ? 127 : key); ++k)
+            if (heldNotes.test ((size_t) (c * 128 + k)))
+            {
+                const uint8_t bytes[3] = { (uint8_t) (0x80 | c), (uint8_t) k, velocity };
+                addMidi (bytes, 3, sampleInRender);
+                heldNotes.reset ((size_t) (c * 128 + k));
+            }
+}
+
 void ClapAdapter::handleEvent (const clap_event_header_t& event, uint32_t sampleInBlock, uint32_t renderStart)
 {
     if (event.space_id != CLAP_CORE_EVENT_SPACE_ID)
@@ -309,18 +348,24 @@ void ClapAdapter::handleEvent (const clap_event_header_t& event, uint32_t sample
 
             const auto& note = reinterpret_cast<const clap_event_note_t&> (event);
 
-            // Notes for every key or channel have no single MIDI message.
+            if (event.type != CLAP_EVENT_NOTE_ON)
+            {
+                const auto velocity = event.type == CLAP_EVENT_NOTE_OFF ? midiByte (note.velocity) : (juce::uint8) 0;
+                endNotes ((int) note.key, (int) note.channel, velocity, sampleInRender);
+                return;
+            }
+
+            // A note-on names one key on one channel; wildcards mean nothing there.
             if (! juce::isPositiveAndBelow ((int) note.key, 128) || ! juce::isPositiveAndBelow ((int) note.channel, 16))
                 return;
 
-            const bool on = event.type == CLAP_EVENT_NOTE_ON;
             uint8_t bytes[3];
-            bytes[0] = (uint8_t) ((on ? 0x90 : 0x80) | note.channel);
+            bytes[0] = (uint8_t) (0x90 | note.channel);
             bytes[1] = (uint8_t) note.key;
             // A note-on keeps a velocity of at least 1: 0 would read as a note-off.
-            bytes[2] = on ? juce::jmax ((juce::uint8) 1, midiByte (note.velocity))
-                          : (event.type == CLAP_EVENT_NOTE_OFF ? midiByte (note.velocity) : (juce::uint8) 0);
+            bytes[2] = juce::jmax ((juce::uint8) 1, midiByte (note.velocity));
             addMidi (bytes, 3, sampleInRender);
+            heldNotes.set ((size_t) (note.channel * 128 + note.key));
             return;
         }
 
@@ -337,6 +382,14 @@ void ClapAdapter::handleEvent (const clap_event_header_t& event, uint32_t sample
                 return;
 
             addMidi (message.data, juce::MidiMessage::getMessageLengthFromFirstByte (status), sampleInRender);
+
+            // Notes that come as MIDI end with a wildcard note-off too.
+            const auto note = (size_t) ((status & 0x0f) * 128 + (message.data[1] & 0x7f));
+            if ((status & 0xf0) == 0x90 && message.data[2] > 0)
+                heldNotes.set (note);
+            else if ((status & 0xf0) == 0x80 || (status & 0xf0) == 0x90)
+                heldNotes.reset (note);
+
             return;
         }
 
@@ -403,7 +456,7 @@ bool ClapAdapter::audioPortsConfigInfo (uint32_t index, clap_audio_ports_config_
     config.output_port_count = 1;
     config.has_main_input = false;
     config.main_input_channel_count = 0;
-    config.main_input_port_type = nullptr;
+    config.main_input_port_type = "";   // CLAP's texts are never null, even where unused
     config.has_main_output = true;
     config.main_output_channel_count = (uint32_t) c.channels;
     config.main_output_port_type = c.channels == 1 ? CLAP_PORT_MONO : CLAP_PORT_STEREO;
@@ -567,15 +620,28 @@ bool ClapAdapter::loadState (const clap_istream_t& stream)
         state.write (chunk, (size_t) got);
     }
 
-    // Data that is not a state blob is refused rather than reported as loaded.
-    if (juce::AudioProcessor::getXmlFromBinary (state.getData(), (int) state.getDataSize()) == nullptr)
+    if (state.getDataSize() > (size_t) std::numeric_limits<int>::max())
         return false;
 
+    bool loaded = false;
     {
         // The host learns the new values from one rescan, not from a stream of change events.
+        // The processor reads the bytes with its guarded reader and says whether it took them.
         const ClapParameterChanges::ScopedSilence silence;
-        processor->setStateInformation (state.getData(), (int) state.getDataSize());
+        if (auto* ours = dynamic_cast<vantle::VantleProcessor*> (processor.get()))
+        {
+            loaded = ours->loadHostState (state.getData(), (int) state.getDataSize());
+        }
+        else if (vantle::parseXmlFromBinary (state.getData(), (int) state.getDataSize()) != nullptr)
+        {
+            // A processor of another kind (the adapter's tests) is handed only data that reads.
+            processor->setStateInformation (state.getData(), (int) state.getDataSize());
+            loaded = true;
+        }
     }
+
+    if (! loaded)
+        return false;
 
     if (hostParams != nullptr && hostParams->rescan != nullptr)
         hostParams->rescan (host, CLAP_PARAM_RESCAN_VALUES);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "formats/clap/ClapGui.h"
 #include "formats/clap/ClapInterface.h"
 #include "formats/clap/ClapJuceRuntime.h"
 #include "formats/clap/ClapParameterChanges.h"
@@ -9,6 +10,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <atomic>
+#include <bitset>
 #include <memory>
 #include <optional>
 
@@ -44,6 +46,9 @@ public:
 
     /** The processor behind this instance, null before init. */
     juce::AudioProcessor* audioProcessor() const noexcept { return processor.get(); }
+
+    /** The editor's side of the gui extension, null before init. Main thread. */
+    ClapGui* editorHost() const noexcept { return gui.get(); }
 
     //==============================================================================
     bool init();
@@ -94,6 +99,10 @@ private:
     void handleEvent (const clap_event_header_t& event, uint32_t sampleInBlock, uint32_t renderStart);
     void applyParameterEvent (const clap_event_param_value_t& event);
     void addMidi (const uint8_t* bytes, int numBytes, int sampleInRender) noexcept;
+
+    /** A note-off or choke, for one key on one channel or, with -1 for either, every held note
+        that matches (CLAP's wildcards); choke ends with velocity 0. */
+    void endNotes (int key, int channel, uint8_t velocity, int sampleInRender) noexcept;
     bool renderPiece (const OutputBus& bus, uint32_t start, uint32_t numFrames, bool canRender);
     void sendMidiOutput (uint32_t start, uint32_t numFrames, const clap_output_events_t* out) noexcept;
     void requestParameterFlush();
@@ -110,6 +119,7 @@ private:
     std::unique_ptr<juce::AudioProcessor> processor;
     std::unique_ptr<ClapParameterTable> parameters;
     std::unique_ptr<ClapParameterChanges> changes;
+    std::unique_ptr<ClapGui> gui;               // main thread; the audio thread never reaches the editor
 
     int outputChannels = 2;                     // main thread, while inactive
     bool active = false;                        // main thread
@@ -119,6 +129,7 @@ private:
     ClapPlayHead playHead;
     juce::MidiBuffer midi;
     int midiBytesUsed = 0;
+    std::bitset<16 * 128> heldNotes;          // audio thread: channel * 128 + key of notes passed on
     juce::AudioBuffer<float> pieceBuffer;       // refers to the host's channels, never allocates
 
 

@@ -66,18 +66,25 @@ namespace
         std::array<uint32_t, 4> requested() const
         {
             std::array<uint32_t, 4> result { 9, 9, 9, 9 };
-            MivexProcessor::unpackEffectOrder (p.requestedEffectOrder.load(), result.data());
+            EffectOrder order;
+            if (unpackEffectOrder (p.requestedEffectOrder.load(), order))
+                for (size_t s = 0; s < order.size(); ++s)
+                    result[s] = (uint32_t) order[s];
             return result;
         }
 
         std::array<uint32_t, 4> active() const
         {
-            return { p.activeEffectOrder[0], p.activeEffectOrder[1], p.activeEffectOrder[2], p.activeEffectOrder[3] };
+            const auto& a = p.activeEffectOrder;
+            return { (uint32_t) a[0], (uint32_t) a[1], (uint32_t) a[2], (uint32_t) a[3] };
         }
 
         void setProcessorOrder (std::array<uint32_t, 4> o)
         {
-            p.requestedEffectOrder.store (MivexProcessor::packEffectOrder (o.data()));
+            EffectOrder order;
+            for (size_t s = 0; s < order.size(); ++s)
+                order[s] = (EffectSlot) o[s];
+            p.requestedEffectOrder.store (packEffectOrder (order));
         }
 
         void dragModule (int effect, int dx)

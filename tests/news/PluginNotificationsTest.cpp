@@ -483,7 +483,44 @@ TEST_F (NewsServiceTest, AnExternalEntityInTheCacheNeverReadsTheFileItNames)
 }
 
 //==============================================================================
-TEST_F (NewsServiceTest, DestroyingTheServiceMidDownloadEndsWithinItsBound)
+// Run under ThreadSanitizer too (by their suite name).
+class NewsServiceThreadSafety : public NewsServiceTest
+{
+};
+
+TEST_F (NewsServiceThreadSafety, RecordsAndTheFlagAreReadWhileTheDownloadLands)
+{
+    LocalHttpServer server ([] (const Request&, Connection& c)
+    {
+        c.waitForGate();
+        c.respond (200, newerDocument);
+    });
+    writeSharedSettings (server.baseAddress());
+    writeCache (oldCache, 1.0);
+
+    PluginNotifications service ("MIVEX");
+    service.checkAtStartUp();
+    ASSERT_TRUE (server.waitForRequests (1, std::chrono::seconds (10)));
+    server.openGate();
+
+    // What the editor does on the message thread while the news thread replaces the records.
+    juce::StringArray titlesSeen;
+    while (service.isThreadRunning())
+    {
+        titlesSeen.addIfNotAlreadyThere (firstTitle (service));
+        service.getNumRecords();
+        service.hasUnreadNews();
+    }
+
+    titlesSeen.addIfNotAlreadyThere (firstTitle (service));
+
+    for (auto& title : titlesSeen)
+        EXPECT_TRUE (title == oldTitle || title == "New Version Available: v.1.2.0") << title;
+
+    EXPECT_EQ (firstTitle (service), "New Version Available: v.1.2.0");
+}
+
+TEST_F (NewsServiceThreadSafety, DestroyingTheServiceMidDownloadEndsWithinItsBound)
 {
     LocalHttpServer server ([] (const Request&, Connection& c)
     {
@@ -504,7 +541,7 @@ TEST_F (NewsServiceTest, DestroyingTheServiceMidDownloadEndsWithinItsBound)
     EXPECT_EQ (cacheBytes(), oldCache);
 }
 
-TEST_F (NewsServiceTest, DestroyingTheProcessorMidDownloadEndsWithinItsBound)
+TEST_F (NewsServiceThreadSafety, DestroyingTheProcessorMidDownloadEndsWithinItsBound)
 {
     LocalHttpServer server ([] (const Request&, Connection& c) { c.holdUntilStopped(); });
     writeSharedSettings (server.baseAddress());

@@ -93,7 +93,8 @@ class PluginSession
 public:
     virtual ~PluginSession() = default;
 
-    virtual const PluginInfo& info() const = 0;
+    /** What the host learned of the plug-in when it made this instance. */
+    const PluginInfo& info() const noexcept { return pluginInfo; }
 
     virtual int parameterCount() const = 0;
     virtual std::string parameterName (int index) const = 0;
@@ -123,6 +124,9 @@ public:
 
     virtual std::vector<uint8_t> saveState() = 0;
     virtual bool loadState (const std::vector<uint8_t>& state, std::string& error) = 0;
+
+protected:
+    PluginInfo pluginInfo;   // filled in by each format's session when it opens the instance
 };
 
 } // namespace mivex::hosting

@@ -1,3 +1,4 @@
+#include "core/MivexProcessor.h"
 #include "core/vantle/XmlFiles.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -100,9 +101,9 @@ TEST (XmlFiles, TheBinaryStateContainerIsReadSafely)
     };
 
     const int size = (int) block.getSize();
-    EXPECT_EQ (damaged (8 + 3, "\xf0", size), nullptr);
+    EXPECT_NE (damaged (8 + 3, "\xf0", size), nullptr);   // not UTF-8: read as Latin-1
     EXPECT_EQ (damaged (0, "XXXX", size), nullptr);
-    EXPECT_NE (damaged (4, std::string ("\xff\xff\xff\x7f", 4), size), nullptr);   // a length past the end is cut to the data
+    EXPECT_EQ (damaged (4, std::string ("\xff\xff\xff\x7f", 4), size), nullptr);   // a length past the end: a cut-off state
     EXPECT_EQ (damaged (4, std::string ("\xff\xff\xff\xff", 4), size), nullptr);   // negative
     EXPECT_EQ (vantle::parseXmlFromBinary (block.getData(), 8), nullptr);
     EXPECT_EQ (vantle::parseXmlFromBinary (nullptr, 100), nullptr);
@@ -126,6 +127,77 @@ TEST (XmlFiles, TheTextFormatHasTheDeclarationAndCarriageReturns)
     root.createNewChildElement ("C")->setAttribute ("a", 1);
 
     EXPECT_EQ (vantle::xmlToText (root), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<R>\r\n  <C a=\"1\"/>\r\n</R>\r\n");
+}
+
+} // namespace
+
+namespace
+{
+
+// A MIDI-learn file linked into a synced folder was replaced by a plain copy at every load.
+TEST (XmlFiles, AtomicWritesGoThroughLinksToTheirTarget)
+{
+    mivex::test::TemporaryDataRoot root;
+    const auto synced = root.documents().getChildFile ("Synced/MIVEX.zml");
+    ASSERT_TRUE (vantle::replaceFileAtomically (synced, "first"));
+
+    const auto link = root.documents().getChildFile ("Settings/MIVEX.zml");
+    ASSERT_TRUE (link.getParentDirectory().createDirectory());
+    ASSERT_TRUE (synced.createSymbolicLink (link, true));
+
+    // A link to a link ends at the same file.
+    const auto second = root.documents().getChildFile ("second.zml");
+    ASSERT_TRUE (link.createSymbolicLink (second, true));
+
+    for (const auto& path : { link, second })
+    {
+        const juce::String text = "written through " + path.getFileName();
+        ASSERT_TRUE (vantle::replaceFileAtomically (path, text));
+        EXPECT_TRUE (path.isSymbolicLink());
+        EXPECT_EQ (synced.loadFileAsString(), text);
+        EXPECT_EQ (path.loadFileAsString(), text);
+    }
+
+    EXPECT_EQ (vantle::resolveLinks (second), synced);
+    EXPECT_EQ (synced.getParentDirectory().getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1);
+}
+
+TEST (XmlFiles, ContentThatWouldNotChangeIsNotRewritten)
+{
+    mivex::test::TemporaryDataRoot root;
+    const auto file = root.documents().getChildFile ("settings.zvs");
+    ASSERT_TRUE (vantle::replaceFileAtomically (file, "same text"));
+
+    const auto past = juce::Time (2001, 0, 1, 12, 0);
+    ASSERT_TRUE (file.setLastModificationTime (past));
+
+    ASSERT_TRUE (vantle::replaceFileAtomically (file, "same text"));
+    EXPECT_EQ (file.getLastModificationTime(), past);
+
+    ASSERT_TRUE (vantle::replaceFileAtomically (file, "same size"));   // same length, other bytes
+    EXPECT_NE (file.getLastModificationTime(), past);
+    EXPECT_EQ (file.loadFileAsString(), "same size");
+}
+
+// The processor's own files: loading a MIDI-learn file through a link rewrites its bindings
+// through the link, which stays a link.
+TEST (XmlFiles, TheMidiLearnFileStaysALinkAcrossLoads)
+{
+    mivex::test::TemporaryDataRoot root;
+    const auto synced = root.documents().getChildFile ("Synced/MIVEX.zml");
+    ASSERT_TRUE (vantle::replaceFileAtomically (synced, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<MIVEX_MidiLearn EchoMix=\"74\"/>\r\n"));
+
+    const auto link = root.dataRoot().getChildFile ("Settings/MIVEX.zml");
+    ASSERT_TRUE (link.getParentDirectory().createDirectory());
+    ASSERT_TRUE (synced.createSymbolicLink (link, true));
+
+    {
+        mivex::MivexProcessor processor;
+        EXPECT_GE (processor.midiLearn.parameterForController (74), 0);
+    }
+
+    EXPECT_TRUE (link.isSymbolicLink());
+    EXPECT_TRUE (synced.loadFileAsString().contains ("EchoMix=\"74\""));
 }
 
 } // namespace

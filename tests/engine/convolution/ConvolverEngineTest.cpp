@@ -152,7 +152,7 @@ TEST (ConvolverEngine, BackgroundPreparationLeavesTheBufferDryUntilReady)
         ASSERT_TRUE (convolved || ! readyBefore);
     }
 
-    EXPECT_FALSE (engine.isRebuilding());
+    EXPECT_TRUE (engine.waitWhileRebuilding());
     EXPECT_EQ (engine.getResampledLength(), 288000);
     EXPECT_NEAR (engine.getImpulseGain(), 0.2330, 0.0005);
 }

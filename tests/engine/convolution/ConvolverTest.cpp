@@ -76,22 +76,31 @@ TEST (Convolver, HeldTailThreadNeverHangsTheAudioAndCountsEveryDroppedTail)
 
     mivex::Convolver convolver;
     convolver.init (H, T, response.data(), (int) response.size());
+    ASSERT_EQ (convolver.getTailLevelCount(), 2);
     convolver.setTailWaitLimit (1.0);
     convolver.holdBackgroundForTesting (true);
 
+    // The first level's first block is handed over and the tail thread takes it, then stalls.
+    std::vector<float> output;
+    run (convolver, input, H, 0, (size_t) T, &output);
+    ASSERT_TRUE (convolver.waitUntilTailThreadRunsAJobForTesting (0, 5000));
+
     const double start = juce::Time::getMillisecondCounterHiRes();
-    const auto output = run (convolver, input, H);
+    run (convolver, input, H, (size_t) T, SIZE_MAX, &output);
     const double elapsed = juce::Time::getMillisecondCounterHiRes() - start;
 
-    // Every tail block from the second on had nothing to play, in both levels (30 blocks of
-    // 64 and 7 of 256); none of them waited long.
-    ASSERT_EQ (convolver.getTailLevelCount(), 2);
-    EXPECT_EQ (convolver.getDroppedTailCount(), 29 + 6);
+    // Every first-level block from the second on had nothing to play (30 blocks of 64), none of
+    // them waited long; the second level's jobs, which the stalled thread never took, the audio
+    // side ran itself when they were due.
+    EXPECT_EQ (convolver.getDroppedTailCount(), 29);
     EXPECT_LT (elapsed, 2000.0);
 
-    // What is heard is the head and second stage alone: the first two tail blocks of the response.
-    const std::vector<float> shortResponse (response.begin(), response.begin() + 2 * T);
-    EXPECT_LT (worstConvolutionError (input, shortResponse, output, (size_t) T), 1.0e-5);
+    // What is heard is the response without the first level's stretch [2T, 8T).
+    std::vector<float> heard (response);
+    std::fill (heard.begin() + 2 * T, heard.begin() + 8 * T, 0.0f);
+    EXPECT_LT (worstConvolutionError (input, heard, output, (size_t) T), 1.0e-5);
+
+    convolver.holdBackgroundForTesting (false);
 }
 
 TEST (Convolver, TailComesBackInTimeAfterAStall)
@@ -114,7 +123,9 @@ TEST (Convolver, TailComesBackInTimeAfterAStall)
     convolver.holdBackgroundForTesting (true);
 
     std::vector<float> output;
-    run (convolver, input, H, 0, (size_t) (3 * T), &output);
+    run (convolver, input, H, 0, (size_t) T, &output);
+    ASSERT_TRUE (convolver.waitUntilTailThreadRunsAJobForTesting (0, 5000));
+    run (convolver, input, H, (size_t) T, (size_t) (3 * T), &output);
 
     convolver.holdBackgroundForTesting (false);
     convolver.setTailWaitLimit (20000.0);
@@ -155,7 +166,8 @@ TEST (Convolver, SlowTailThreadWithShortLimitStaysBounded)
 
     const auto output = run (convolver, input, 0);
 
-    EXPECT_GT (convolver.getDroppedTailCount(), 0);
+    // Jobs the slow thread has taken are dropped when late; the others the audio side runs.
+    EXPECT_LE (convolver.getDroppedTailCount(), convolver.getTailWaitCount());
 
     double responseEnergy = 0.0, inputEnergy = 0.0;
     for (float v : response) responseEnergy += (double) v * v;
@@ -232,7 +244,12 @@ TEST (Convolver, RealTimeWithALateTailThreadDropsAndCountsIt)
     convolver.init (64, 512, response.data(), (int) response.size());
     convolver.setTailWaitLimit (0.0);
     convolver.setBackgroundDelayForTesting (5);
-    run (convolver, input, 32);
+
+    // Once the slow thread has taken a job, the result it owes is dropped, not waited for.
+    std::vector<float> output;
+    run (convolver, input, 32, 0, 512, &output);
+    ASSERT_TRUE (convolver.waitUntilTailThreadRunsAJobForTesting (0, 5000));
+    run (convolver, input, 32, 512, SIZE_MAX, &output);
 
     EXPECT_GT (convolver.getDroppedTailCount(), 0);
 }

@@ -196,7 +196,7 @@ TEST_F (ClapDeliverable, OffersTheInstrumentExtensions)
     EXPECT_EQ (plugin->desc, module().factory->get_plugin_descriptor (module().factory, 0));
 
     for (const char* id : { CLAP_EXT_AUDIO_PORTS, CLAP_EXT_AUDIO_PORTS_CONFIG, CLAP_EXT_NOTE_PORTS,
-                            CLAP_EXT_PARAMS, CLAP_EXT_STATE, CLAP_EXT_TIMER_SUPPORT })
+                            CLAP_EXT_PARAMS, CLAP_EXT_STATE, CLAP_EXT_TIMER_SUPPORT, "clap.gui" })
         EXPECT_NE (plugin->get_extension (plugin, id), nullptr) << id;
 
     // Offline renders: the host may say so, and the plug-in never insists on real time.
@@ -207,8 +207,6 @@ TEST_F (ClapDeliverable, OffersTheInstrumentExtensions)
     EXPECT_TRUE (render->set (plugin, CLAP_RENDER_REALTIME));
     EXPECT_FALSE (render->set (plugin, 2));
 
-    // The editor comes later; until then the plug-in has no GUI to offer.
-    EXPECT_EQ (plugin->get_extension (plugin, "clap.gui"), nullptr);
     EXPECT_EQ (plugin->get_extension (plugin, "clap.no-such-extension"), nullptr);
 
     // JUCE's messages are delivered from a host timer.

@@ -16,9 +16,8 @@ namespace
     /** A plug-in stand-in that writes a known signal and records what the session hands it. */
     struct ScriptedPlugin : PluginSession
     {
-        ScriptedPlugin() { scriptedInfo.numOutputs = 2; }
+        ScriptedPlugin() { pluginInfo.numOutputs = 2; }
 
-        const hosting::PluginInfo& info() const override { return scriptedInfo; }
         int parameterCount() const override { return 0; }
         std::string parameterName (int) const override { return {}; }
         float getParameter (int) const override { return -1.0f; }
@@ -42,7 +41,6 @@ namespace
                     block.outputs[ch][i] = (float) (t.samples + i) * 1.0e-6f * (ch == 0 ? 1.0f : -1.0f);
         }
 
-        hosting::PluginInfo scriptedInfo;
         std::vector<int> blockSizes;
         std::vector<double> blockBeats;
         std::vector<int64_t> noteSamples;

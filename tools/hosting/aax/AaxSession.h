@@ -19,7 +19,6 @@ public:
 
     bool isValid() const noexcept { return instance != nullptr; }
 
-    const PluginInfo& info() const override { return pluginInfo; }
     int parameterCount() const override;
     std::string parameterName (int index) const override;
     float getParameter (int index) const override;
@@ -47,7 +46,6 @@ public:
 private:
     const AAXStandInPlugin& plugin;
     AAXStandInInstance* const instance;
-    PluginInfo pluginInfo;
 };
 
 } // namespace mivex::hosting

@@ -20,7 +20,6 @@ public:
     /** The plug-in was created and initialised. */
     bool isValid() const noexcept { return clapPlugin != nullptr; }
 
-    const PluginInfo& info() const override { return pluginInfo; }
     int parameterCount() const override { return (int) parameters.size(); }
     std::string parameterName (int index) const override;
     float getParameter (int index) const override;
@@ -58,7 +57,6 @@ private:
     const clap_plugin_state_t* stateExtension = nullptr;
     const clap_plugin_timer_support_t* timerSupport = nullptr;
 
-    PluginInfo pluginInfo;
     std::vector<clap_param_info_t> parameters;
     ClapEventList pending;   // parameter changes for the next block, then that block's events
     int64_t steadyTime = 0;

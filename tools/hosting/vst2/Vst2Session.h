@@ -24,7 +24,6 @@ public:
 
     bool isValid() const noexcept { return effect != nullptr; }
 
-    const PluginInfo& info() const override { return pluginInfo; }
     int parameterCount() const override;
     std::string parameterName (int index) const override;
     float getParameter (int index) const override;
@@ -59,7 +58,6 @@ private:
     struct TimeInfo;
 
     AEffect* effect = nullptr;
-    PluginInfo pluginInfo;
     std::vector<float> defaults;
     std::unique_ptr<TimeInfo> time;          // what audioMasterGetTime hands out during process
     const Transport* blockTransport = nullptr; // the transport of the block being rendered, or null

@@ -14,6 +14,7 @@
 //   the time until the spring is ready.
 // - GoalParallelInstances: sixteen instances paced in parallel against one alone.
 
+#include "bench/support/BenchMeasures.h"
 #include "core/MivexProcessor.h"
 #include "engine/convolution/RealFFT.h"
 #include "engine/convolution/SplitComplex.h"
@@ -31,33 +32,17 @@
 #include <random>
 #include <thread>
 #include <vector>
-#include "support/TemporaryDataRoot.h"
 
 namespace
 {
-    using Clock = std::chrono::steady_clock;
-    constexpr double rate = 48000.0;
-
-    double microseconds (Clock::duration d) { return std::chrono::duration<double, std::micro> (d).count(); }
+    using namespace mivex::bench;
+    constexpr double rate = benchSampleRate;
 
     double threadCpuMicroseconds()
     {
         timespec t {};
         clock_gettime (CLOCK_THREAD_CPUTIME_ID, &t);
         return (double) t.tv_sec * 1.0e6 + (double) t.tv_nsec * 1.0e-3;
-    }
-
-    /** CPU time of every convolution background thread of the process (the kernel's accounting). */
-    double backgroundCpuMicroseconds()
-    {
-        double total = 0.0;
-
-        for (const auto& task : juce::File ("/proc/self/task").findChildFiles (juce::File::findDirectories, false))
-            if (task.getChildFile ("comm").loadFileAsString().startsWith ("Convolution"))
-                total += task.getChildFile ("schedstat").loadFileAsString()
-                             .upToFirstOccurrenceOf (" ", false, false).getDoubleValue() / 1000.0;
-
-        return total;
     }
 
     double residentMegabytes()
@@ -73,92 +58,12 @@ namespace
         return (double) (info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
     }
 
-    struct RealTimePace
+    /** The shared busy processor with every effect on, the spring ready. */
+    struct PlayingProcessor : BusyProcessor
     {
-        explicit RealTimePace (int blockSize)
-            : period (std::chrono::duration_cast<Clock::duration> (std::chrono::duration<double> (blockSize / rate))) {}
-
-        void waitForNextBlock()
-        {
-            std::this_thread::sleep_until (due);
-            due += period;
-
-            if (const auto now = Clock::now(); now > due)
-                due = now;
-        }
-
-        Clock::duration period;
-        Clock::time_point due = Clock::now();
-    };
-
-    double percentile (std::vector<double> values, double fraction)
-    {
-        std::sort (values.begin(), values.end());
-        return values[std::min (values.size() - 1, (size_t) std::floor (fraction * (double) values.size()))];
-    }
-
-    double mean (const std::vector<double>& values)
-    {
-        double sum = 0.0;
-        for (double v : values)
-            sum += v;
-        return sum / (double) std::max<size_t> (1, values.size());
-    }
-
-    int blocksOf (double seconds, int blockSize) { return (int) (seconds * rate / blockSize); }
-
-    /** A processor with both lanes on every step over decaying tones, every effect on. */
-    struct PlayingProcessor
-    {
-        explicit PlayingProcessor (int blockSize) : buffer (2, blockSize)
-        {
-            for (int k = 0; k < mivex::PulseSampleSlots::numSlots; ++k)
-                for (int i = 0; i < mivex::PulseSampleSlots::slotLength; ++i)
-                    slots->samples[k][i] = (float) (std::exp (-i / 4000.0) * std::sin (0.01 * (k + 1) * i));
-
-            processor.setRateAndBufferSizeDetails (rate, blockSize);
-            processor.prepareToPlay (rate, blockSize);
-
-            auto& p = processor.params;
-            for (auto* on : { p.sequencerEnable, p.pulseRandomStep, p.noiseRandomStep,
-                              p.echoEnable, p.octaveEnable, p.phaserEnable, p.springEnable })
-                on->setValueNotifyingHost (1.0f);
-
-            p.sequencerRate->setValueNotifyingHost (0.5f);   // 20 steps per second
-            p.pattern->setValueNotifyingHost (0.0f);
-
-            for (int s = 0; s < mivex::SequencerPatternTable::numSteps; ++s)
-            {
-                processor.patternTable.set (0, 0, s, true);
-                processor.patternTable.set (0, 1, s, true);
-            }
-
-            processor.voice.setSampleSlots (slots.get());
-            processor.parametersChanged = true;
-            waitUntilSpringReady();
-        }
-
-        ~PlayingProcessor() { processor.voice.setSampleSlots (nullptr); }
-
-        void waitUntilSpringReady()
-        {
-            for (int i = 0; i < 2000 && ! processor.spring.getEngine().isReady(); ++i)
-                std::this_thread::sleep_for (std::chrono::milliseconds (1));
-        }
-
-        void processBlock()
-        {
-            midi.clear();
-            processor.processBlock (buffer, midi);
-        }
+        explicit PlayingProcessor (int blockSize) : BusyProcessor (Options { blockSize, 0.5f, true, 0 }) {}
 
         int droppedTails() const { return processor.spring.getEngine().getDroppedTailCount(); }
-
-        mivex::test::TemporaryDataRoot documents;
-        std::unique_ptr<mivex::PulseSampleSlots> slots = std::make_unique<mivex::PulseSampleSlots>();
-        mivex::MivexProcessor processor;
-        juce::AudioBuffer<float> buffer;
-        juce::MidiBuffer midi;
     };
 
     /** A compute load of steady cost: dependent multiply-adds over a small array in the cache. */
@@ -364,7 +269,7 @@ namespace
         }
 
         const int dropsBefore = engine.getDroppedTailCount();
-        const double backgroundBefore = backgroundCpuMicroseconds();
+        const double backgroundBefore = tailThreadsCpuMicroseconds();
         double springCpu = 0.0, referenceCpu = 0.0;
 
         for (auto _ : state)
@@ -390,7 +295,7 @@ namespace
         }
 
         const double blocks = (double) state.iterations();
-        const double background = backgroundCpuMicroseconds() - backgroundBefore;
+        const double background = tailThreadsCpuMicroseconds() - backgroundBefore;
         state.counters["audio_thread_us"] = springCpu / blocks;
         state.counters["background_us"] = background / blocks;
         state.counters["reference_us"] = referenceCpu / blocks;

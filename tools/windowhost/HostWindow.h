@@ -1,0 +1,44 @@
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include <cstdint>
+#include <string>
+
+namespace mivex::windowhost
+{
+
+/** The host's own top-level X11 window that a plug-in editor is embedded in. Works on a bare
+    X server without a window manager: the atoms that toolkits look up are created up front, and
+    X errors are counted and reported instead of ending the process. */
+class HostWindow
+{
+public:
+    HostWindow();
+    ~HostWindow();
+
+    bool isValid() const { return display != nullptr && window != 0; }
+
+    Display* getDisplay() const { return display; }
+    Window getWindow() const { return window; }
+
+    void resize (int width, int height);
+    void size (int& width, int& height) const;
+
+    /** Handles the host window's own pending events; never blocks. */
+    void processEvents();
+
+    /** The window's pixels as 0xRRGGBB, read from the server. */
+    bool capture (std::uint32_t*& pixels, int& width, int& height) const;
+
+    bool savePng (const std::string& file) const;
+    bool pixel (int x, int y, std::uint32_t& rgb) const;
+
+    static int errorCount();
+
+private:
+    Display* display = nullptr;
+    Window window = 0;
+};
+
+} // namespace mivex::windowhost

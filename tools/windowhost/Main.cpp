@@ -1,0 +1,286 @@
+// mivex-window-host: a small plug-in host with a real X11 window, for the editor tests and for
+// trying an editor by hand (under Xvfb or on a desktop).
+//
+//   mivex-window-host PLUGIN [--script FILE]
+//
+// PLUGIN is a .clap (loaded through clap_entry) or a VST2 .so (through VSTPluginMain). The
+// script (standard input without --script) has one command per line; '#' starts a comment:
+//
+//   open                   open the editor in the host's window (prints "size W H")
+//   close                  close the editor
+//   pump MS                run the event loops for MS milliseconds
+//   size                   print the editor's size and the host window's ("size W H window W H")
+//   resize W H             resize from the host's side (prints "resized W H")
+//   shot FILE.png          save the host window as a PNG
+//   pixel X Y              print "pixel X Y RRGGBB" of the host window
+//   param INDEX            print "param INDEX VALUE NAME" as the host reads it
+//   params                 print every parameter the same way
+//   xdotool ARGS...        run xdotool while the event loops keep running; %WINDOW is the
+//                          host window's id, e.g. "xdotool mousemove --window %WINDOW 77 298 click 1"
+//   cycles N               open and close the editor N times
+//   events                 print what the plug-in told the host since the last call
+//
+// X errors never end the host; "xerrors N" is printed at the end.
+
+#include "HostWindow.h"
+#include "WindowPlugin.h"
+
+#include <sys/wait.h>
+#include <spawn.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+extern char** environ;
+
+namespace
+{
+using namespace mivex::windowhost;
+
+bool endsWith (const std::string& text, const std::string& tail)
+{
+    return text.size() >= tail.size() && text.compare (text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+void printEvents (WindowPlugin& plugin)
+{
+    for (const auto& line : plugin.takeEvents())
+        std::cout << "event " << line << "\n";
+}
+
+/** Follows the size the plug-in asked for (VST2 resizes the host window in its callback). */
+void followRequestedSize (WindowPlugin& plugin, HostWindow& window)
+{
+    if (plugin.requestedWidth > 0 && plugin.requestedHeight > 0)
+    {
+        window.resize (plugin.requestedWidth, plugin.requestedHeight);
+        plugin.requestedWidth = plugin.requestedHeight = 0;
+    }
+}
+
+void pump (WindowPlugin& plugin, HostWindow& window, int milliseconds)
+{
+    const int slice = 20;
+    for (int done = 0; done < milliseconds; done += slice)
+    {
+        window.processEvents();
+        plugin.pump (std::min (slice, milliseconds - done));
+        followRequestedSize (plugin, window);
+    }
+    window.processEvents();
+}
+
+int runXdotool (const std::string& arguments, WindowPlugin& plugin, HostWindow& window)
+{
+    std::vector<std::string> words { "xdotool" };
+    std::istringstream in (arguments);
+    for (std::string word; in >> word;)
+    {
+        if (word == "%WINDOW")
+            word = std::to_string (window.getWindow());
+        words.push_back (word);
+    }
+
+    std::vector<char*> argv;
+    for (auto& w : words)
+        argv.push_back (w.data());
+    argv.push_back (nullptr);
+
+    pid_t child = 0;
+    if (posix_spawnp (&child, "xdotool", nullptr, nullptr, argv.data(), environ) != 0)
+        return -1;
+
+    // The plug-in must keep answering while the input arrives.
+    for (;;)
+    {
+        int status = 0;
+        const pid_t done = waitpid (child, &status, WNOHANG);
+        if (done == child)
+        {
+            pump (plugin, window, 100);
+            return WIFEXITED (status) ? WEXITSTATUS (status) : -1;
+        }
+        pump (plugin, window, 10);
+    }
+}
+
+bool openEditor (WindowPlugin& plugin, HostWindow& window)
+{
+    int width = 0, height = 0;
+    if (! plugin.openEditor (window.getWindow(), width, height))
+        return false;
+
+    window.resize (width, height);
+    std::cout << "size " << width << " " << height << "\n";
+    return true;
+}
+
+int run (WindowPlugin& plugin, HostWindow& window, std::istream& script)
+{
+    int failures = 0;
+    for (std::string line; std::getline (script, line);)
+    {
+        if (auto hash = line.find ('#'); hash != std::string::npos && line.rfind ("xdotool", 0) != 0)
+            line.erase (hash);
+
+        std::istringstream words (line);
+        std::string command;
+        if (! (words >> command))
+            continue;
+
+        if (command == "open")
+        {
+            if (! openEditor (plugin, window)) { std::cout << "error open\n"; ++failures; }
+        }
+        else if (command == "close")
+        {
+            plugin.closeEditor();
+            pump (plugin, window, 20);
+            std::cout << "closed\n";
+        }
+        else if (command == "pump")
+        {
+            int ms = 0;
+            words >> ms;
+            pump (plugin, window, ms);
+        }
+        else if (command == "size")
+        {
+            int w = 0, h = 0, ww = 0, wh = 0;
+            plugin.editorSize (w, h);
+            window.size (ww, wh);
+            std::cout << "size " << w << " " << h << " window " << ww << " " << wh << "\n";
+        }
+        else if (command == "resize")
+        {
+            int w = 0, h = 0, tw = 0, th = 0;
+            words >> w >> h;
+            if (plugin.resizeEditor (w, h, tw, th))
+            {
+                window.resize (tw, th);
+                pump (plugin, window, 100);
+                std::cout << "resized " << tw << " " << th << "\n";
+            }
+            else
+            {
+                std::cout << "error resize\n";
+                ++failures;
+            }
+        }
+        else if (command == "shot")
+        {
+            std::string file;
+            words >> file;
+            if (! window.savePng (file)) { std::cout << "error shot\n"; ++failures; }
+            else std::cout << "shot " << file << "\n";
+        }
+        else if (command == "pixel")
+        {
+            int x = 0, y = 0;
+            words >> x >> y;
+            std::uint32_t rgb = 0;
+            if (window.pixel (x, y, rgb))
+            {
+                char hex[8];
+                std::snprintf (hex, sizeof (hex), "%06X", (unsigned) rgb);
+                std::cout << "pixel " << x << " " << y << " " << hex << "\n";
+            }
+            else
+            {
+                std::cout << "error pixel\n";
+                ++failures;
+            }
+        }
+        else if (command == "param" || command == "params")
+        {
+            int first = 0, last = plugin.parameterCount() - 1;
+            if (command == "param") { words >> first; last = first; }
+            for (int i = first; i <= last; ++i)
+                std::cout << "param " << i << " " << plugin.parameterValue (i) << " " << plugin.parameterName (i) << "\n";
+        }
+        else if (command == "xdotool")
+        {
+            std::string rest;
+            std::getline (words, rest);
+            const int status = runXdotool (rest, plugin, window);
+            if (status != 0) { std::cout << "error xdotool " << status << "\n"; ++failures; }
+        }
+        else if (command == "cycles")
+        {
+            int n = 0;
+            words >> n;
+            int opened = 0;
+            for (int i = 0; i < n; ++i)
+            {
+                int w = 0, h = 0;
+                if (plugin.openEditor (window.getWindow(), w, h))
+                    ++opened;
+                pump (plugin, window, 60);
+                plugin.closeEditor();
+                pump (plugin, window, 20);
+            }
+            std::cout << "cycles " << opened << "\n";
+        }
+        else if (command == "events")
+        {
+            printEvents (plugin);
+        }
+        else
+        {
+            std::cout << "error unknown " << command << "\n";
+            ++failures;
+        }
+
+        std::cout.flush();
+    }
+
+    return failures;
+}
+} // namespace
+
+int main (int argc, char** argv)
+{
+    if (argc < 2)
+    {
+        std::cerr << "usage: mivex-window-host PLUGIN [--script FILE]\n";
+        return 2;
+    }
+
+    const std::string path = argv[1];
+    std::ifstream scriptFile;
+    if (argc >= 4 && std::string (argv[2]) == "--script")
+    {
+        scriptFile.open (argv[3]);
+        if (! scriptFile)
+        {
+            std::cerr << "cannot read " << argv[3] << "\n";
+            return 2;
+        }
+    }
+
+    HostWindow window;
+    if (! window.isValid())
+    {
+        std::cerr << "no X display (run under xvfb-run)\n";
+        return 2;
+    }
+
+    auto plugin = endsWith (path, ".clap") ? makeClapPlugin (window.getDisplay()) : makeVst2Plugin (window.getDisplay());
+    std::string error;
+    if (! plugin->load (path, error))
+    {
+        std::cerr << "cannot load " << path << ": " << error << "\n";
+        return 2;
+    }
+    std::cout << "loaded " << path << "\n";
+
+    const int failures = run (*plugin, window, scriptFile.is_open() ? static_cast<std::istream&> (scriptFile) : std::cin);
+
+    plugin->closeEditor();
+    plugin.reset();
+    std::cout << "xerrors " << HostWindow::errorCount() << "\n";
+    return failures == 0 ? 0 : 1;
+}
