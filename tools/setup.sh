@@ -17,4 +17,4 @@ $SUDO apt-get install -y --no-install-recommends \
     googletest libgtest-dev libgmock-dev libbenchmark-dev \
     clang libclang-rt-14-dev \
     dpf-plugins-vst \
-    sox xvfb xauth fonts-dejavu-core
+    sox xvfb xauth xdotool fonts-dejavu-core

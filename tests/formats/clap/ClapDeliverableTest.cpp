@@ -207,8 +207,9 @@ TEST_F (ClapDeliverable, OffersTheInstrumentExtensions)
                             CLAP_EXT_PARAMS, CLAP_EXT_STATE, CLAP_EXT_TIMER_SUPPORT })
         EXPECT_NE (plugin->get_extension (plugin, id), nullptr) << id;
 
-    // The editor comes later; until then the plug-in has no GUI to offer.
-    EXPECT_EQ (plugin->get_extension (plugin, "clap.gui"), nullptr);
+    // The editor, embedded in the host's X11 window, with JUCE's descriptors on the host's loop.
+    EXPECT_NE (plugin->get_extension (plugin, "clap.gui"), nullptr);
+    EXPECT_NE (plugin->get_extension (plugin, "clap.posix-fd-support"), nullptr);
     EXPECT_EQ (plugin->get_extension (plugin, "clap.no-such-extension"), nullptr);
 
     // JUCE's messages are delivered from a host timer.
