@@ -1,12 +1,13 @@
 #include "core/MivexParameters.h"
 
-#include "core/vantle/ParameterTexts.h"
+#include "core/MivexParameterTexts.h"
+#include "engine/ControlUnits.h"
 
 namespace mivex
 {
 namespace
 {
-    namespace Texts = vantle::ParameterTexts;
+    namespace Texts = ParameterTexts;
     namespace Kind = vantle::RangeKind;
 
     const juce::StringArray offOn { "off", "on" };
@@ -79,7 +80,8 @@ void MivexParameters::create (juce::AudioProcessor& owner, const juce::StringArr
                       Texts::textToPulsePitch);
     pulseRandomStep = onOff ("Pulse Random Step", false);
     pulseStart = unit ("Pulse Start", 0.0f);
-    noiseClock = add (new VantleParameterFloat ({ "Noise Clock", 1 }, 1.0f, onChange, Kind::frequency, 1.0f, 20000.0f));
+    noiseClock = add (new VantleParameterFloat ({ "Noise Clock", 1 }, 1.0f, onChange, Kind::frequency,
+                                                 ControlUnits::lowestNoiseClock, ControlUnits::highestNoiseClock));
     noiseAttack = own ("Noise Attack", 0.0f,
                        [] (float v, float, int) { return Texts::envelopeTimeToText (v); },
                        Texts::textToEnvelopeTime);

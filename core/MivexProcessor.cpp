@@ -15,6 +15,8 @@ namespace
 
     // prepareToPlay's longest wait for the selected bank (eight short files).
     constexpr int bankLoadWaitMs = 3000;
+
+    constexpr double dcBlockerHz = 15.9;
 }
 
 MivexProcessor::MivexProcessor()
@@ -56,7 +58,7 @@ MivexProcessor::MivexProcessor()
     midiLearn.resizeToParameters();
     midiLearn.loadFile();
 
-    notifications.startupCheck();
+    notifications.checkAtStartUp();
 }
 
 MivexProcessor::~MivexProcessor()
@@ -71,32 +73,6 @@ MivexProcessor::~MivexProcessor()
 void MivexProcessor::onParameterChanged()
 {
     parametersChanged.exchange (true);
-}
-
-uint32_t MivexProcessor::packEffectOrder (const uint32_t order[4]) noexcept
-{
-    return (order[0] & 0xffu) | ((order[1] & 0xffu) << 8) | ((order[2] & 0xffu) << 16) | ((order[3] & 0xffu) << 24);
-}
-
-bool MivexProcessor::unpackEffectOrder (uint32_t packed, uint32_t order[4]) noexcept
-{
-    uint32_t unpacked[4];
-    uint32_t seen = 0;
-
-    for (int k = 0; k < 4; ++k)
-    {
-        unpacked[k] = (packed >> (8 * k)) & 0xffu;
-        if (unpacked[k] > 3)
-            return false;
-
-        seen |= 1u << unpacked[k];
-    }
-
-    if (seen != 0xfu)
-        return false;
-
-    std::copy (std::begin (unpacked), std::end (unpacked), order);
-    return true;
 }
 
 //==============================================================================
@@ -116,10 +92,13 @@ void MivexProcessor::prepareToPlay (double newSampleRate, int maximumBlockSize)
     modulatedDelay.prepare (sampleRate);
     voice.setPulseFadeout (pulseFadeout);
     voice.prepare (sampleRate);
-    dcBlocker.prepare (sampleRate, 0.01);
+
+    // The colour high-pass starts settled at its cutoff: a glide down from the constructed 20 kHz
+    // would thump when sound starts in its first milliseconds.
     dcBlocker.type = BiquadFilter::highPass;
-    dcBlocker.calculateCoefficients();
-    dcBlocker.setFrequency (15.9);   // glides down from the constructed 20 kHz on the first preparation
+    dcBlocker.frequency = dcBlockerHz;
+    dcBlocker.prepare (sampleRate, 0.01);
+    dcBlocker.setFrequency (dcBlockerHz);
 
     vantle::prepareGainRamps (bypassRamps, sampleRate, 20.0);
 
@@ -129,6 +108,13 @@ void MivexProcessor::prepareToPlay (double newSampleRate, int maximumBlockSize)
     adoptLoadedPulseSlots();
 
     applyParameters();
+
+    // Every unit starts at the value its parameter holds now instead of gliding there.
+    voice.settleSmoothers();
+    echo.settleSmoothers();
+    phaser.settleSmoothers();
+    spring.settleSmoothers();
+
     reset();
 
     parametersChanged.store (false);

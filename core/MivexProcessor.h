@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/vantle/MidiLearnMap.h"
+#include "core/EffectSlot.h"
 #include "core/MivexParameters.h"
 #include "core/banks/NoisesThread.h"
 #include "core/banks/PulseBankLoader.h"
@@ -64,6 +65,11 @@ public:
 
     void getStateInformation (juce::MemoryBlock& destination) override;
     void setStateInformation (const void* data, int sizeInBytes) override;
+
+    /** setStateInformation with an answer, for the format entries that report one: true when the
+        data held this plug-in's state and it was applied; false when it was refused (not the
+        framework's container, cut off, not well-formed XML, or another plug-in's root). */
+    bool loadHostState (const void* data, int sizeInBytes) override;
 
     //==============================================================================
     /** Derives every engine setting from the parameters (audio thread, or while no audio runs). */
@@ -172,16 +178,21 @@ public:
 
     SequencerPatternTable patternTable;
 
-    OctaveEffect octave;                  // effect number 1
-    EchoEffect echo;                      // effect number 0
-    SpringEffect spring;                  // effect number 3
-    PhaserEffect phaser;                  // effect number 2
+    // The editor's pattern clipboard (pulse lane, then noise lane) and the effect states that its
+    // FX switch remembers: message thread only, kept while the processor lives, never saved.
+    uint8_t patternClipboard[2 * SequencerPatternTable::numSteps] {};
+    uint8_t rememberedEffectStates[4] {};  // octave, phaser, echo, spring
 
-    uint32_t activeEffectOrder[4] { 0, 1, 2, 3 }; // audio thread
+    OctaveEffect octave;                  // EffectSlot::octaveFilter
+    EchoEffect echo;                      // EffectSlot::echo
+    SpringEffect spring;                  // EffectSlot::spring
+    PhaserEffect phaser;                  // EffectSlot::phaser
 
-    /** The routing window's order, four effect numbers packed one per byte (slot 0 lowest);
-        one atomic word, so the audio thread never sees half of a new order. */
-    std::atomic<uint32_t> requestedEffectOrder { 0x03020100u };
+    EffectOrder activeEffectOrder = defaultEffectOrder; // audio thread
+
+    /** The routing window's order, packed by packEffectOrder: one atomic word, so the audio thread
+        never sees half of a new order. Written by the message thread, read by the audio thread. */
+    std::atomic<uint32_t> requestedEffectOrder { packEffectOrder (defaultEffectOrder) };
 
 
     // The bank list as the editor reads it: message thread only, replaced whole when a rescan's
@@ -207,6 +218,14 @@ public:
     SequencerVoice voice;
     bool hostStartArmed = true;           // audio thread
 
+    // Host-locked position, audio thread: counted in whole samples from an anchor, so that it does
+    // not depend on where blocks begin; the host's own position re-anchors it when play starts or
+    // the host moves, tempo changes re-anchor it where it stands.
+    bool followingHostPlay = false;       // Trigger SYNC and the host playing in the last block
+    double hostAnchorPosition = 0.0;      // quarter notes
+    double hostAnchorQuartersPerSample = 0.0;
+    int64_t hostSamplesSinceAnchor = 0;
+
     vantle::MidiLearnMap midiLearn;
     vantle::PluginNotifications notifications;
     std::unique_ptr<vantle::VantleLookAndFeel> lookAndFeel;
@@ -214,11 +233,6 @@ public:
 
     /** Where the preset copy and paste go (the system clipboard; tests put a stand-in here). */
     std::unique_ptr<vantle::TextClipboard> clipboard;
-
-    static uint32_t packEffectOrder (const uint32_t order[4]) noexcept;
-
-    /** Unpacks a requested order; false (and order untouched) unless it holds each of 0..3 once. */
-    static bool unpackEffectOrder (uint32_t packed, uint32_t order[4]) noexcept;
 
 private:
     void onParameterChanged();

@@ -43,6 +43,8 @@ void MivexProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiB
 
     if (! params.sequencerSync->get())
     {
+        followingHostPlay = false;
+
         // FREE: the sequence starts again from step 0 each time the host's transport starts.
         if (! playing)
         {
@@ -63,8 +65,16 @@ void MivexProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiB
         voice.samplesPerStep = stepsPerSecond > 0.0 ? voice.getSampleRate() / stepsPerSecond
                                                     : voice.getSampleRate() / 0.00001;
 
-        if (params.sequencerTrigger->get() && playing)
+        // Trigger SYNC: the host's position at the start of play and whenever it moves (a jump, a
+        // loop) by more than half a sample from where the count stands; in between the count runs
+        // on, so a step that falls on a sample boundary lands there whatever the block size.
+        const bool followHostPlay = params.sequencerTrigger->get() && playing;
+        const double tolerance = 0.5 * bpm / 60.0 / sampleRate;
+
+        if (followHostPlay && (! followingHostPlay || ! (std::abs (ppq - voice.hostPosition) <= tolerance)))
             voice.hostPosition = ppq;
+
+        followingHostPlay = followHostPlay;
     }
 
     renderChunked (buffer, numSamples);

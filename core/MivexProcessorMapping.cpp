@@ -1,17 +1,17 @@
 #include "core/MivexProcessor.h"
 
 #include "core/vantle/LogMapping.h"
+#include "engine/ControlUnits.h"
 
 namespace mivex
 {
 namespace
 {
-    // Free-running rates: 1 to 5000 steps per second, 20 in the middle of the knob.
-    constexpr float slowestRate = 1.0f, fastestRate = 5000.0f, centreRate = 20.0f;
+    namespace Units = ControlUnits;
 
-    constexpr float maxEnvelopeMs = 500.0f;
-    constexpr float pitchRange = 36.0f;     // semitones either way
-    constexpr float lowestClock = 1.0f, highestClock = 20000.0f;
+    constexpr float slowestRate = Units::slowestStepRate, fastestRate = Units::fastestStepRate, centreRate = Units::centreStepRate;
+    constexpr float pitchRange = Units::pitchRangeSemitones;
+    constexpr float lowestClock = Units::lowestNoiseClock, highestClock = Units::highestNoiseClock;
 
     float squared (float x) noexcept { return x * x; }
 }
@@ -58,7 +58,7 @@ void MivexProcessor::applyParameters()
     if (! voice.pulseRandomStep)
         pulse.setCrossfadePosition (voice.crossfadeSetting);
 
-    const float semitones = params.pulsePitch->getValue() * 2.0f * pitchRange - pitchRange;
+    const float semitones = Units::pulsePitchSemitones (params.pulsePitch->getValue());
     if (semitones != pulse.getPitch())
     {
         pulse.setPitch (semitones);
@@ -74,8 +74,8 @@ void MivexProcessor::applyParameters()
     if (! voice.noiseRandomStep)
         voice.setNoiseClock (params.noiseClock->get());
 
-    const float attackMs = params.noiseAttack->getValue() * maxEnvelopeMs;
-    const float decayMs = params.noiseDecay->getValue() * maxEnvelopeMs;
+    const float attackMs = params.noiseAttack->getValue() * Units::maxEnvelopeMs;
+    const float decayMs = params.noiseDecay->getValue() * Units::maxEnvelopeMs;
     const float shape = params.noiseEnvelopeShape->getValue();
 
     for (auto* envelope : { &voice.soundEnvelope, &voice.displayEnvelope })
@@ -96,9 +96,9 @@ void MivexProcessor::applyParameters()
     echo.setFeedback (params.echoFeedback->getValue());
     echo.setEnabled (params.echoEnable->get());
 
-    // Spring: pre-delay up to half a second; the tone knob runs from a 1 kHz low-pass through the
+    // Spring: the pre-delay in its milliseconds; the tone knob runs from a 1 kHz low-pass through the
     // neutral middle (20 kHz low-pass, 20 Hz high-pass) to a 1 kHz high-pass.
-    spring.setPreDelaySamples (params.springPreDelay->getValue() * 0.5f * (float) spring.getSampleRate());
+    spring.setPreDelaySamples (params.springPreDelay->getValue() * (Units::maxPreDelayMs / 1000.0f) * (float) spring.getSampleRate());
     const float tone = params.springTone->getValue();
     spring.setToneCutoffs (tone < 0.5f ? 20000.0f + 38000.0f * (tone - 0.5f) : 20000.0f,
                            tone > 0.5f ? 20.0f + 1960.0f * (tone - 0.5f) : 20.0f);
@@ -127,7 +127,7 @@ void MivexProcessor::applyMidiNote()
         const auto semitones = (float) juce::jlimit (-(double) pitchRange, (double) pitchRange, note - 60.0);
         voice.pulse.setPitch (semitones);
         voice.pulse.startNeedsUpdate = true;
-        params.pulsePitch->setValue ((semitones + pitchRange) / (2.0f * pitchRange));
+        params.pulsePitch->setValue (Units::pulsePitchValue (semitones));
     }
 
     if (midiToNoiseClock)

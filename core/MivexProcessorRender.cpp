@@ -1,14 +1,14 @@
 #include "core/MivexProcessor.h"
 
 #include "engine/effects/OutputStage.h"
-#include "core/ScopedFlushDenormals.h"
 
 namespace mivex
 {
 
 void MivexProcessor::renderBlock (juce::AudioBuffer<float>& buffer, int numSamples)
 {
-    const ScopedFlushDenormals flushDenormals;
+    // Flush-to-zero and denormals-are-zero for the block; the caller's mode comes back exactly.
+    const juce::ScopedNoDenormals noDenormals;
 
     if (buffer.getNumChannels() < 2)
         return;
@@ -35,11 +35,21 @@ void MivexProcessor::renderBlock (juce::AudioBuffer<float>& buffer, int numSampl
     {
         auto& volume = params.sequencerVolume->valueSmoother.smoother;
 
+        // A position set from outside the count (the host, a new tempo) starts a new count there.
+        const double counted = hostAnchorPosition + (double) hostSamplesSinceAnchor * hostAnchorQuartersPerSample;
+
+        if (followHost && (voice.hostPosition != counted || quartersPerSample != hostAnchorQuartersPerSample))
+        {
+            hostAnchorPosition = voice.hostPosition;
+            hostAnchorQuartersPerSample = quartersPerSample;
+            hostSamplesSinceAnchor = 0;
+        }
+
         for (int i = 0; i < numSamples; ++i)
         {
             if (followHost)
             {
-                voice.hostPosition += quartersPerSample;
+                voice.hostPosition = hostAnchorPosition + (double) ++hostSamplesSinceAnchor * quartersPerSample;
                 voice.syncToHostPosition (voice.hostPosition);
             }
 
@@ -66,11 +76,10 @@ void MivexProcessor::renderBlock (juce::AudioBuffer<float>& buffer, int numSampl
     {
         switch (effect)
         {
-            case 0: echo.process (left, right, numSamples, params.echoMix->valueSmoother.smoother, params.echoEnable->valueSmoother.smoother); break;
-            case 1: octave.process (left, right, numSamples, params.octaveMix->valueSmoother.smoother, params.octaveEnable->valueSmoother.smoother); break;
-            case 2: phaser.process (left, right, numSamples, params.phaserMix->valueSmoother.smoother, params.phaserEnable->valueSmoother.smoother); break;
-            case 3: spring.process (left, right, numSamples, params.springMix->valueSmoother.smoother, params.springEnable->valueSmoother.smoother); break;
-            default: break;
+            case EffectSlot::echo:         echo.process (left, right, numSamples, params.echoMix->valueSmoother.smoother, params.echoEnable->valueSmoother.smoother); break;
+            case EffectSlot::octaveFilter: octave.process (left, right, numSamples, params.octaveMix->valueSmoother.smoother, params.octaveEnable->valueSmoother.smoother); break;
+            case EffectSlot::phaser:       phaser.process (left, right, numSamples, params.phaserMix->valueSmoother.smoother, params.phaserEnable->valueSmoother.smoother); break;
+            case EffectSlot::spring:       spring.process (left, right, numSamples, params.springMix->valueSmoother.smoother, params.springEnable->valueSmoother.smoother); break;
         }
     }
 

@@ -1,36 +1,104 @@
 #pragma once
 
+#include "toolkit/SkinImages.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <vector>
 
 namespace vantle
 {
 
-// Placeholder: the process-wide skin image store comes with the GUI toolkit.
-class SharedData
+/** The process-wide store of the 39 skin images, shared by every plug-in instance, and their
+    re-render for the user's brightness and contrast.
+
+    A re-render makes a fresh set of all 39 images from the decoded originals and one copy of
+    (brightness, contrast), then swaps the whole set in under a lock; readers take the current
+    set under the same lock (getImages) and keep it as long as they like. Passes therefore never
+    share images, and no set ever mixes two settings.
+
+    Requests with a completion run on the store's own thread ("<product>GraphicUpdate").
+    Requests that arrive while a pass runs collapse into one next pass with the latest values;
+    every requester is told when the pass that covers its request is done. The thread never
+    touches a component and never waits for the message thread: it posts each completion to the
+    message thread, where it runs only if its window (held by a weak reference) still exists.
+    A pass checks for exit between images, and the destructor waits for it at most
+    destructorWaitMs. */
+class SharedData : private juce::Thread
 {
 public:
-    /** The one store of the process; it lives while any instance holds a share. */
-    static std::shared_ptr<SharedData> getInstance()
-    {
-        static std::weak_ptr<SharedData> instance;
-        auto shared = instance.lock();
-        if (shared == nullptr)
-            instance = shared = std::make_shared<SharedData>();
-        return shared;
-    }
+    /** The live store of the process, or a new one; safe to call from any thread. The store is
+        destroyed when the last holder lets go. */
+    static std::shared_ptr<SharedData> getInstance();
 
-    /** Re-renders every skin image for a brightness and contrast; with no completion action the
-        pass runs at once on the calling thread. */
-    void setBrightnessContrast (float newBrightness, float newContrast, std::function<void()> onDone = {})
-    {
-        brightness = newBrightness;
-        contrast = newContrast;
-        if (onDone)
-            onDone();
-    }
+    SharedData();
+    ~SharedData() override;
 
-    float brightness = 0.0f, contrast = 0.0f;
+    /** The current set; hold on to it while drawing from it. Any thread. */
+    std::shared_ptr<const SkinImages> getImages() const;
+
+    /** Decodes the originals afresh and installs them (the unadjusted pictures). */
+    void loadImages();
+
+    /** Re-renders every image for these values (each held in -0.5..0.5 by the callers).
+        Without onFinished the pass runs at once on the calling thread. With it, the pass runs on
+        the store's thread and onFinished is called on the message thread when it is done: when
+        a waiter component is given, only while that component still exists. */
+    void setBrightnessContrast (float brightness, float contrast, std::function<void()> onFinished = {},
+                                juce::Component* waiter = nullptr);
+
+    /** The values of the installed set. */
+    float getBrightness() const;
+    float getContrast() const;
+
+    /** True while a pass of the store's thread is pending or running. */
+    bool isRendering() const;
+
+    /** One image adjusted: every R, G, B component v becomes (v - 128) F + 128 + 128 b, limited to
+        0..255 and truncated, with F = 259 (100 c + 255) / (255 (259 - 100 c)); alpha is kept. */
+    static juce::Image applyBrightnessContrast (const juce::Image& source, float brightness, float contrast);
+
+    /** How long the destructor waits for a running pass. */
+    static constexpr int destructorWaitMs = 4000;
+
+private:
+    struct Waiter
+    {
+        bool hasWindow = false;
+        juce::Component::SafePointer<juce::Component> window;
+        std::function<void()> onFinished;
+    };
+
+    void run() override;
+
+    /** A set for these values, or nullptr when shouldStop answered true between two images. */
+    std::shared_ptr<const SkinImages> renderSet (float brightness, float contrast, const std::function<bool()>& shouldStop) const;
+    void install (std::shared_ptr<const SkinImages> set, float brightness, float contrast, juce::uint64 request);
+
+    // Decoded once by the constructor and never changed: every pass starts from these.
+    const std::shared_ptr<const SkinImages> decoded;
+
+    // Guarded by setLock (any thread).
+    mutable std::mutex setLock;
+    std::shared_ptr<const SkinImages> current;
+    float currentBrightness = 0.0f, currentContrast = 0.0f;
+    juce::uint64 currentRequest = 0;        // the request whose pass made the installed set
+
+    // Guarded by requestLock: written by requesters (any thread), taken by the store's thread.
+    mutable std::mutex requestLock;
+    juce::uint64 lastRequest = 0;
+    bool pending = false;                    // a threaded pass is wanted
+    bool running = false;                    // the store's thread is in a pass
+    float pendingBrightness = 0.0f, pendingContrast = 0.0f;
+    juce::uint64 pendingRequest = 0;
+    std::vector<Waiter> waiters;
+
+    juce::WaitableEvent wake;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SharedData)
 };
 
 } // namespace vantle

@@ -34,7 +34,7 @@ TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
     build-tsan/tests/mivex_tests --gtest_filter="${MIVEX_TSAN_FILTER:-$tsan_filter}"
 
 # Fuzzing.
-fuzzers=(HostState PresetFile Settings MidiLearn SampleDatabase)
+fuzzers=(HostState PresetFile Settings MidiLearn SampleDatabase NewsCache)
 cmake -S . -B build-fuzz "${sanitized[@]}" -DMIVEX_SANITIZER=fuzzer -DMIVEX_BUILD_TESTS=OFF
 cmake --build build-fuzz --parallel "$jobs" --target "${fuzzers[@]/#/mivex_fuzz_}"
 

@@ -123,6 +123,7 @@ bool MivexProcessor::adoptLoadedPulseSlots() noexcept
 
     currentPulseSlots = slots;
     voice.setSampleSlots (slots);
+    bankLoader.retireReplacedSlots();   // only now that no reader can find it through the voice
     voice.pulse.startNeedsUpdate = true;
     pulseWaveformChanged.store (true);
     return true;

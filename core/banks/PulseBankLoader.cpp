@@ -1,5 +1,8 @@
 #include "core/banks/PulseBankLoader.h"
 
+#include "core/banks/SampleFile.h"
+#include "core/banks/SlotResampler.h"
+
 namespace mivex
 {
 
@@ -17,7 +20,9 @@ PulseBankLoader::~PulseBankLoader()
     stopThread (-1);
 
     freeChain (finished.exchange (nullptr));
-    freeRetired();
+    freeChain (retired.exchange (nullptr));
+    freeChain (awaitingFree);
+    delete replaced;
     delete inUse;
 }
 
@@ -49,15 +54,23 @@ const PulseSampleSlots* PulseBankLoader::takeLoadedSlots() noexcept
     if (fresh == nullptr)
         return nullptr;
 
-    if (inUse != nullptr)
-    {
-        inUse->nextRetired = retired.load();
-        while (! retired.compare_exchange_weak (inUse->nextRetired, inUse)) {}
-        wakeup.signal();
-    }
+    // A set replaced before and never retired is two sets old: no voice plays it any more.
+    retireReplacedSlots();
 
+    replaced = inUse;
     inUse = fresh;
     return &inUse->slots;
+}
+
+void PulseBankLoader::retireReplacedSlots() noexcept
+{
+    if (replaced == nullptr)
+        return;
+
+    auto* set = std::exchange (replaced, nullptr);
+    set->nextRetired = retired.load();
+    while (! retired.compare_exchange_weak (set->nextRetired, set)) {}
+    wakeup.signal();
 }
 
 const PulseSampleSlots* PulseBankLoader::currentSlots() const noexcept
@@ -99,21 +112,31 @@ void PulseBankLoader::readBank (const SampleBank& bank, PulseSampleSlots& slots,
         if (! juce::File::isAbsolutePath (path))
             continue;
 
-        const juce::File file (path);
+        // No reader for the file's extension (".zvw" among them), a file that is not a regular
+        // one, or a layout out of bounds leaves the slot silent.
+        auto reader = SampleFile::open (juce::File (path), formatManager, shouldStop);
 
-        if (! file.existsAsFile())
+        if (reader == nullptr)
             continue;
 
-        // No reader for the file's extension (".zvw" among them) leaves the slot silent.
-        std::unique_ptr<juce::AudioFormatReader> reader (formatManager.createReaderFor (file));
+        // The slots hold the slots' own rate: a file recorded at another rate is converted here, so
+        // that the player, which steps through the slots at their rate, plays it at its own pitch.
+        const double fileRate = reader->sampleRate;
+        const bool convert = std::isfinite (fileRate) && fileRate > 0.0 && fileRate != PulseSampleSlots::slotSampleRate;
+        const int wanted = convert ? SlotResampler::sourceLengthFor (PulseSampleSlots::slotLength, fileRate, PulseSampleSlots::slotSampleRate)
+                                   : PulseSampleSlots::slotLength;
+        const int length = (int) juce::jmin ((juce::int64) juce::jmin (wanted, SampleFile::maximumFramesRead), reader->lengthInSamples);
 
-        if (reader == nullptr || reader->numChannels < 1 || reader->lengthInSamples <= 0)
-            continue;
-
-        const int length = (int) juce::jmin ((juce::int64) PulseSampleSlots::slotLength, reader->lengthInSamples);
-
+        channel.setSize (1, juce::jmax (length, PulseSampleSlots::slotLength), false, false, true);
         channel.clear();
-        if (reader->read (&channel, 0, length, 0, true, false))
+
+        if (! reader->read (&channel, 0, length, 0, true, false))
+            continue;
+
+        if (convert)
+            SlotResampler::resample (channel.getReadPointer (0), length, fileRate, slot, PulseSampleSlots::slotLength,
+                                     PulseSampleSlots::slotSampleRate);
+        else
             std::copy (channel.getReadPointer (0), channel.getReadPointer (0) + length, slot);
     }
 }
@@ -158,7 +181,21 @@ void PulseBankLoader::run()
 
 void PulseBankLoader::freeRetired() noexcept
 {
-    freeChain (retired.exchange (nullptr));
+    // Sequentially consistent on both sides: a reader that enters after the count below was read
+    // loads the voice's pointer after the audio thread replaced it, so it cannot hold a set of
+    // this chain; one that entered before keeps the chain alive until a later pass.
+    if (auto* chain = retired.exchange (nullptr))
+    {
+        auto* last = chain;
+        while (last->nextRetired != nullptr)
+            last = last->nextRetired;
+
+        last->nextRetired = awaitingFree;
+        awaitingFree = chain;
+    }
+
+    if (awaitingFree != nullptr && readers.load() == 0)
+        freeChain (std::exchange (awaitingFree, nullptr));
 }
 
 void PulseBankLoader::freeChain (LoadedSet* set) noexcept

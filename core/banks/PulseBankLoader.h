@@ -29,9 +29,31 @@ public:
     /** Audio thread: asks for a bank to be loaded; the latest request wins. */
     void requestBank (int bankIndex) noexcept;
 
-    /** Audio thread: the set finished since the last call, or null. The loader keeps ownership;
-        the set handed out before is retired and freed on the loader's thread. */
+    /** Audio thread: the set finished since the last call, or null. The loader keeps ownership.
+        The set handed out before stays alive until retireReplacedSlots (or the next take). */
     const PulseSampleSlots* takeLoadedSlots() noexcept;
+
+    /** Audio thread, once the voice plays the set just taken: retires the set it replaced, which
+        the loader's thread frees when no reader holds a ReadScope. */
+    void retireReplacedSlots() noexcept;
+
+    /** Held by a thread other than the audio thread (the editor's waveform view) while it reads
+        the slots the voice plays: no retired set is freed meanwhile. Take it before loading the
+        voice's slots pointer. */
+    class ReadScope
+    {
+    public:
+        explicit ReadScope (const PulseBankLoader& l) noexcept : loader (l)
+        {
+            loader.readers.fetch_add (1);
+            std::atomic_thread_fence (std::memory_order_seq_cst);   // orders the pointer loads after it
+        }
+        ~ReadScope() { loader.readers.fetch_sub (1); }
+
+    private:
+        const PulseBankLoader& loader;
+        JUCE_DECLARE_NON_COPYABLE (ReadScope)
+    };
 
     /** Audio thread: the set last taken, or null before the first. */
     const PulseSampleSlots* currentSlots() const noexcept;
@@ -39,8 +61,8 @@ public:
     /** Never on the audio thread: waits until every request made so far has been loaded. */
     bool waitUntilLoaded (int timeoutMs) const;
 
-    /** Fills slots with the first channel of each of the bank's files: up to one slot length, no
-        resampling, silence after the end; silence for a file that is missing or has no reader.
+    /** Fills slots with the first channel of each of the bank's files: up to one slot length,
+        converted to the slots' rate, silence after the end; silence for a file that is missing or has no reader.
         Stops early (with silence) when shouldStop says so. */
     static void readBank (const SampleBank& bank, PulseSampleSlots& slots, juce::AudioFormatManager& formats,
                           const std::function<bool()>& shouldStop = {});
@@ -66,6 +88,9 @@ private:
     std::atomic<LoadedSet*> finished { nullptr };     // loader -> audio thread
     std::atomic<LoadedSet*> retired { nullptr };      // audio -> loader thread (a lock-free stack)
     LoadedSet* inUse = nullptr;                       // audio thread
+    LoadedSet* replaced = nullptr;                    // audio thread: the set inUse took over from
+    mutable std::atomic<int> readers { 0 };           // ReadScopes held by other threads
+    LoadedSet* awaitingFree = nullptr;                // loader thread: retired while a reader was in
 
     vantle::platform::WakeupSignal wakeup;
 

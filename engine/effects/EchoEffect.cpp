@@ -1,5 +1,6 @@
 #include "engine/effects/EchoEffect.h"
 
+#include "engine/ControlUnits.h"
 #include "engine/effects/EffectMix.h"
 
 #include <algorithm>
@@ -9,11 +10,6 @@ namespace mivex
 {
 namespace
 {
-    // Synced delay times in beats, indexed by the normalised rate x 20.
-    constexpr double syncedBeats[21] = { 8, 4, 3, 2.6666, 2, 1.5, 1.3332, 1, 0.75, 0.6668, 0.5,
-                                         0.375, 0.3332, 0.25, 0.1875, 0.1666, 0.125, 0.09375,
-                                         0.0833, 0.0625, 0.0416 };
-
     constexpr float timeGlideHz = 0.46f;
     constexpr float levelGlideHz = 0.58f;
     constexpr float wobbleRateHz = 3.0f;
@@ -40,6 +36,15 @@ void EchoEffect::prepare (double newSampleRate)
 {
     sampleRate = newSampleRate;
     timeGlide.setCutoff (timeGlideHz, sampleRate);
+
+    // The memory holds the longest delay at this rate; at an unchanged length it keeps its contents.
+    if (const int wanted = memoryLengthFor (sampleRate); wanted != length)
+    {
+        memory.setSize (2, wanted);
+        memory.clear();
+        length = wanted;
+        writeIndex = 0;
+    }
 
     writeLowPass.prepare (sampleRate);
     writeHighPass.prepare (sampleRate);
@@ -75,11 +80,9 @@ void EchoEffect::reset() noexcept
 //==============================================================================
 float EchoEffect::delayTimeSeconds (float normalisedRate, bool synced) noexcept
 {
-    if (! synced)
-        return 1.0f - 0.999f * normalisedRate;
-
-    const int index = juce::jlimit (0, 20, (int) (normalisedRate * 20.0f));
-    return (float) (60.0 / tempo * syncedBeats[index]);
+    // The note the Echo Rate text shows is the note that plays.
+    return synced ? (float) ControlUnits::echoNoteSeconds (ControlUnits::echoNoteIndex (normalisedRate))
+                  : ControlUnits::echoFreeSeconds (normalisedRate);
 }
 
 void EchoEffect::setTiming (float normalisedRate, bool synced) noexcept
@@ -99,7 +102,13 @@ void EchoEffect::setEnabled (bool enabled) noexcept
 }
 
 //==============================================================================
-EchoEffect::ReadPoint EchoEffect::readPointFor (int writeIndex, double delaySamples) noexcept
+int EchoEffect::memoryLengthFor (double rate) noexcept
+{
+    const double longest = ControlUnits::longestEchoSeconds + (double) timeWobbleSeconds;
+    return juce::jmax (1, (int) std::ceil (longest * rate) + 2);
+}
+
+EchoEffect::ReadPoint EchoEffect::readPointFor (int writeIndex, double delaySamples, int memoryLength) noexcept
 {
     // In double precision and wrapped both ways: in single precision a position just below
     // the memory's end rounds up to the end itself, one past the last sample.
@@ -118,7 +127,7 @@ EchoEffect::ReadPoint EchoEffect::readPointFor (int writeIndex, double delaySamp
 
 void EchoEffect::processSample (float& left, float& right) noexcept
 {
-    if (++writeIndex >= memoryLength)
+    if (++writeIndex >= length)
         writeIndex = 0;
 
     const int w = writeIndex;
@@ -166,7 +175,7 @@ void EchoEffect::processSample (float& left, float& right) noexcept
         glided = timeGlide.process (delaySamples);
     }
 
-    const auto point = readPointFor (w, glided);
+    const auto point = readPointFor (w, glided, length);
     readPosition = (double) point.index + point.fraction;
 
     const auto read = [&point] (const float* channel)

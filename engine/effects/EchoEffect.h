@@ -38,6 +38,13 @@ public:
     /** Fades the written signal in or out over 10 ms. */
     void setEnabled (bool enabled) noexcept;
 
+    /** No audio running: the feedback and the enable gain jump to their targets. */
+    void settleSmoothers() noexcept
+    {
+        feedback.setCurrentAndTarget (feedback.target);
+        enable.setCurrentAndTarget (enable.target);
+    }
+
     static float delayTimeSeconds (float normalisedRate, bool synced) noexcept;
 
     //==============================================================================
@@ -48,8 +55,13 @@ public:
     void process (float* left, float* right, int numSamples, LinearSmoother& mix, LinearSmoother& enable) noexcept;
 
     //==============================================================================
+    /** The memory at construction, enough up to 96 kHz; prepare sizes it from the longest delay
+        at the prepared rate. */
     static constexpr int memoryLength = 384000;
-    static constexpr double tempo = 120.01;           // synced times never follow the host
+
+    /** Samples per channel that hold the longest delay (with its wobble and the read's neighbour). */
+    static int memoryLengthFor (double sampleRate) noexcept;
+    int getMemoryLength() const noexcept { return length; }
     static constexpr float maximumFeedback = 1.15f;   // held in check by the saturation
     static constexpr float timeWobbleSeconds = 0.0008f;
 
@@ -60,11 +72,12 @@ public:
         double fraction = 0.0;
     };
 
-    /** The read point delaySamples behind writeIndex, always inside the memory. */
-    static ReadPoint readPointFor (int writeIndex, double delaySamples) noexcept;
+    /** The read point delaySamples behind writeIndex, always inside a memory of the given length. */
+    static ReadPoint readPointFor (int writeIndex, double delaySamples, int memorySamples = memoryLength) noexcept;
 
 private:
     juce::AudioBuffer<float> memory { 2, memoryLength };
+    int length = memoryLength;                         // samples per channel of the memory
     double sampleRate = 44100.0;
     int writeIndex = 0;
     double readPosition = 0.0;

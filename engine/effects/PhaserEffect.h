@@ -27,6 +27,9 @@ public:
     /** Feedback from the normalised Phaser Feedback: -0.99 at 0, none at the middle, +0.99 at 1. */
     void setFeedback (float normalisedFeedback) noexcept;
 
+    /** No audio running: the feedback jumps to its target. */
+    void settleSmoothers() noexcept { feedback.setCurrentAndTarget (feedback.target); }
+
     /** The sweep rate in Hz (0.01 Hz at least). */
     void setLfoRate (float hz) noexcept { sweep.setRate (hz); }
 

@@ -45,6 +45,14 @@ public:
         toneHighPass.setCutoff (highPassHz);
     }
 
+    /** No audio running: the pre-delay and the tone filters jump to their targets. */
+    void settleSmoothers() noexcept
+    {
+        preDelay.delay.setCurrentAndTarget (preDelay.delay.target);
+        toneLowPass.setCutoffNow (toneLowPass.getCutoffTarget());
+        toneHighPass.setCutoffNow (toneHighPass.getCutoffTarget());
+    }
+
     float getPreDelayTarget() const noexcept { return preDelay.delay.target; }
     float getToneLowPassTarget() const noexcept { return toneLowPass.getCutoffTarget(); }
     float getToneHighPassTarget() const noexcept { return toneHighPass.getCutoffTarget(); }

@@ -53,8 +53,9 @@ void NoiseEnvelope::release() noexcept
 
 void NoiseEnvelope::onStep (bool previousOn, bool currentOn, bool nextOn, bool special) noexcept
 {
+    // A cycle end or a pendulum turn restarts the note; a run that goes on keeps holding.
     if (special && currentOn)
-        trigger (false);
+        trigger (legato && nextOn);
     else if (! previousOn && currentOn)
         trigger (legato && nextOn);
     else if (previousOn && ! currentOn)

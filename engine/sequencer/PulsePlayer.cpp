@@ -30,7 +30,9 @@ PulsePlayer::PulsePlayer() noexcept
 
 void PulsePlayer::setSlots (const PulseSampleSlots* newSlots) noexcept
 {
-    slots.store (newSlots != nullptr ? newSlots : &silentSlots, std::memory_order_release);
+    // Sequentially consistent: the bank loader frees a replaced set only when no reader that could
+    // still find it through this pointer is in (PulseBankLoader::ReadScope).
+    slots.store (newSlots != nullptr ? newSlots : &silentSlots);
     startNeedsUpdate = true;
 }
 
@@ -61,6 +63,10 @@ void PulsePlayer::prepare (double sampleRate) noexcept
     // The gain falls by 60 dB over the fade-out time; a time of 0 stops at once.
     fadeOutFactor = (float) std::pow (0.001, 1.0 / (std::max (fadeOutTimeMs * 0.001, 0.000001) * sampleRate));
 
+    // The slots are read at their own rate whatever the output rate, so a sample keeps its pitch.
+    rateRatio = sampleRate > 0.0 ? PulseSampleSlots::slotSampleRate / sampleRate : 1.0;
+    increment = pitchRatio * rateRatio;
+
     stop();
     rewind();
 }
@@ -75,6 +81,7 @@ void PulsePlayer::setPitch (float semitones) noexcept
 {
     pitch = std::clamp (semitones, -36.0f, 36.0f);
     pitchRatio = std::pow (2.0, pitch / 12.0);
+    increment = pitchRatio * rateRatio;
 }
 
 double PulsePlayer::findEffectiveLength() const noexcept
@@ -143,7 +150,7 @@ float PulsePlayer::next() noexcept
     if (remaining > 0.0 && (double) endFadeLength > remaining)
         s *= (float) (1.0 - (1.0 - std::cos ((1.0 - remaining / endFadeLength) * doublePi)) * 0.5);
 
-    readPosition += pitchRatio;
+    readPosition += increment;
 
     const float out = gain * s;
 

@@ -72,6 +72,7 @@ public:
     double getStartSetting() const noexcept { return startSetting; }
     float getPitch() const noexcept { return pitch; }
     double getPitchRatio() const noexcept { return pitchRatio; }
+    double getReadIncrement() const noexcept { return increment; }
     int getFadeOutLength() const noexcept { return fadeOutLength; }
     int getEndFadeLength() const noexcept { return endFadeLength; }
     float getFadeOutFactor() const noexcept { return fadeOutFactor; }
@@ -89,6 +90,8 @@ private:
 
     float pitch = 0.0f;
     double pitchRatio = 1.0;
+    double rateRatio = 1.0;          // the slots' rate over the output rate
+    double increment = 1.0;          // read-position step per output sample: pitch ratio x rate ratio
 
     float crossfadePosition = 0.0f;
     Blend blend;

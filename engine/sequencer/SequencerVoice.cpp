@@ -1,5 +1,6 @@
 #include "engine/sequencer/SequencerVoice.h"
 
+#include "engine/ControlUnits.h"
 #include "engine/units/ErrorFunction.h"
 
 #include <algorithm>
@@ -12,17 +13,12 @@ namespace
     constexpr int highPassMode = 2, lowPassMode = 0;
     constexpr int randomEdgeShape = 9;
 
-    constexpr double stepLengths[] {
-        64.0, 32.0, 16.0, 8.0, 4.0, 3.0, 2.0, 1.0, 3.0 / 4.0, 2.0 / 3.0, 1.0 / 2.0, 3.0 / 8.0, 1.0 / 3.0,
-        1.0 / 4.0, 3.0 / 16.0, 1.0 / 6.0, 1.0 / 8.0, 3.0 / 32.0, 1.0 / 12.0, 1.0 / 16.0, 3.0 / 64.0,
-        1.0 / 24.0, 1.0 / 32.0, 3.0 / 128.0, 1.0 / 48.0, 1.0 / 64.0
-    };
-
-    constexpr double defaultStepLength = 1.0 / 8.0;
-
     // Draws closer than this to the current crossfade position are drawn again, this many times in all.
     constexpr float crossfadeMinimumDistance = 0.001f;
     constexpr int crossfadeMaximumDraws = 8;
+
+    // Switching the voice off fades its sound out over this time instead of cutting it.
+    constexpr double disableFadeSeconds = 0.005;
 
     // Beyond this a host position no longer has a whole step number.
     constexpr double largestHostStep = 9.0e18;
@@ -77,7 +73,12 @@ void SequencerVoice::prepare (double newSampleRate) noexcept
     }
 
     pulse.prepare (sampleRate);
+    enabledFadeStep = (float) (1.0 / std::max (1.0, disableFadeSeconds * sampleRate));
+
+    // A new rate keeps the pendulum's direction; only a transport start turns it upwards.
+    const int keptDirection = direction;
     restart();
+    direction = keptDirection;
 }
 
 void SequencerVoice::restart() noexcept
@@ -88,6 +89,9 @@ void SequencerVoice::restart() noexcept
     sampleCounter = 0.0;
     lastHostStepIndex = noHostStep;
     lastCrossfadeDrawStep = -1;
+    direction = +1;                       // a pendulum starts going up, as it does host locked
+    startPending = true;
+    freshStart = true;
 
     pulse.stop();
     pulse.rewind();
@@ -101,8 +105,8 @@ void SequencerVoice::setPulseFadeout (bool on) noexcept
 
 double SequencerVoice::sequencerRateToStepLength (float value) noexcept
 {
-    const int index = (int) (value * 25.0f);
-    stepLength = (index >= 0 && index < (int) std::size (stepLengths)) ? stepLengths[index] : defaultStepLength;
+    // The note the Sequencer Rate text shows is the note that plays.
+    stepLength = ControlUnits::sequencerNoteWholeNotes[ControlUnits::sequencerNoteIndex (value)];
     return stepLength;
 }
 
@@ -144,8 +148,20 @@ void SequencerVoice::setNoiseTone (float tone) noexcept
 //==============================================================================
 float SequencerVoice::renderSample() noexcept
 {
-    if (! enabled)
+    // Switched off, time stands still while the sound fades out over a few milliseconds.
+    if (enabled)
+        enabledGain = 1.0f;
+    else if (enabledGain <= 0.0f)
         return 0.0f;
+
+    // The first step after a start takes effect on its first sample, as every later step does.
+    if (enabled && startPending)
+    {
+        startPending = false;
+
+        if (! hostLocked)   // host locked, the host's position makes the first step
+            onStepChange (0, std::min (1, stepCount - 1), false, false);
+    }
 
     const float pulseSample = pulseHighPass.processSample (pulse.next() * pulseVolume.next(), 0);
 
@@ -161,7 +177,14 @@ float SequencerVoice::renderSample() noexcept
     float noise = e * (n * 0.5f + 0.5f) * noiseVolume.next();
     noise = noiseLowPass.processSample (noiseHighPass.processSample (noise, 0), 0);
 
-    const float out = ErrorFunction::erf (pulseSample + noise);
+    float out = ErrorFunction::erf (pulseSample + noise);
+
+    if (! enabled)
+    {
+        out *= enabledGain;
+        enabledGain = std::max (0.0f, enabledGain - enabledFadeStep);
+        return out;
+    }
 
     sampleCounter += 1.0;
 
@@ -230,6 +253,7 @@ void SequencerVoice::syncToHostPosition (double ppq) noexcept
 
     if (k != lastHostStepIndex)
     {
+        const bool firstAfterStart = lastHostStepIndex == noHostStep;
         lastHostStepIndex = k;
         const int count = std::max (stepCount, 1);
         int newStep, newNext;
@@ -243,12 +267,14 @@ void SequencerVoice::syncToHostPosition (double ppq) noexcept
         }
         else
         {
-            // The pendulum cycle is 2 x count steps: 0 1 2 3 3 2 1 0, then 0 again. The cycle ends on
-            // the second 0 of each pair, where free running ends it too.
+            // The pendulum cycle is 2 x count steps: 0 1 2 3 3 2 1 0, then 0 again. As free running,
+            // the turn is on the second of each pair of equal end steps, and the cycle ends on the
+            // second 0; the first step after a start is neither.
+            const int m = wrapIndex (k, 2 * (int64_t) count);
             newStep = pendulumStep (k, count);
             newNext = pendulumStep (k + 1, count);
-            reversed = newStep == newNext;
-            wrapped = wrapIndex (k, 2 * (int64_t) count) == 0;
+            wrapped = m == 0 && ! firstAfterStart;
+            reversed = m == count || wrapped;
         }
 
         onStepChange (newStep, newNext, reversed, wrapped);
@@ -296,7 +322,11 @@ void SequencerVoice::onStepChange (int newStep, int newNextStep, bool reversed, 
 
     pulseHighPass.setCutoff (15.0f + 15.0f * random.nextFloat());
 
-    soundEnvelope.onStep (noiseStepOn (previousStep), noiseStepOn (newStep), noiseStepOn (nextStep), reversed || wrapped);
+    // Nothing sounded before the first step after a start: its noise begins a note.
+    const bool previousOn = ! freshStart && noiseStepOn (previousStep);
+    freshStart = false;
+
+    soundEnvelope.onStep (previousOn, noiseStepOn (newStep), noiseStepOn (nextStep), reversed || wrapped);
 }
 
 void SequencerVoice::drawCrossfadePosition() noexcept

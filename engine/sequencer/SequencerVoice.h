@@ -38,7 +38,8 @@ public:
 
     void prepare (double newSampleRate) noexcept;
 
-    /** Back to step 0 with the pulse stopped and the noise released; rates, lengths and lanes stay. */
+    /** Back to step 0 with the pulse stopped and the noise released; rates, lengths and lanes stay.
+        Step 0 takes effect (sounds) on the next sample the voice renders. */
     void restart() noexcept;
 
     /** The step length in whole notes for a normalised Sequencer Rate; also stored as the step length. */
@@ -92,6 +93,16 @@ public:
     /** Noise Tone (0..1): a high-pass above the middle, a low-pass below it. */
     void setNoiseTone (float tone) noexcept;
 
+    /** No audio running: the volumes and the noise filters jump to their targets, so the first
+        sound after a preparation plays at the level and tone the parameters ask for. */
+    void settleSmoothers() noexcept
+    {
+        pulseVolume.setCurrentAndTarget (pulseVolume.target);
+        noiseVolume.setCurrentAndTarget (noiseVolume.target);
+        noiseHighPass.setCutoffNow (noiseHighPass.getCutoffTarget());
+        noiseLowPass.setCutoffNow (noiseLowPass.getCutoffTarget());
+    }
+
     //==============================================================================
     // Settings of the parameter mapping and the block processing (audio thread).
     double hostPosition = 0.0;             // quarter notes, last given to syncToHostPosition
@@ -128,6 +139,10 @@ private:
 
     double sampleRate = 44100.0;
     double hostStepPhase = 0.0;
+    bool startPending = true;              // step 0 has not taken effect since the last restart
+    bool freshStart = true;                // the next step change is the first since the restart
+    float enabledGain = 0.0f;              // 1 while enabled; falls to 0 over a few ms when switched off
+    float enabledFadeStep = 1.0f;          // per sample
     double sampleCounter = 0.0;
     double stepLength = 0.125;             // host-locked step length in whole notes
     int64_t lastHostStepIndex = noHostStep; // 64-bit: long sessions at short steps pass 2^31 steps

@@ -11,20 +11,25 @@ namespace
 {
 using mivex::clap::ClapAdapter;
 
-const char* const pluginId = "com.Zentavo.MIVEX";
+// The identity comes from the plug-in's build definitions (JucePlugin_*), the same ones the
+// VST2 and AAX deliverables carry: the bundle ID is the CLAP id.
+const char* const pluginId = JUCE_STRINGIFY (JucePlugin_CFBundleIdentifier);
 
-const char* const pluginFeatures[] = { "instrument", nullptr };
+const char* const pluginFeatures[] = {
+    JucePlugin_IsSynth ? "instrument" : (JucePlugin_IsMidiEffect ? "note-effect" : "audio-effect"),
+    nullptr,
+};
 
 const clap_plugin_descriptor_t descriptor = {
     CLAP_VERSION_INIT,
     pluginId,
-    "MIVEX",
-    "Zentavo",
+    JucePlugin_Name,
+    JucePlugin_Manufacturer,
+    JucePlugin_ManufacturerWebsite,
     "",
     "",
-    "",
-    "1.0.0",
-    "Rhythmic instrument: a two-lane step sequencer playing samples and clocked noise through four effects.",
+    JucePlugin_VersionString,
+    JucePlugin_Desc,
     pluginFeatures,
 };
 

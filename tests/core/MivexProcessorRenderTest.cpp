@@ -1,5 +1,4 @@
 #include "engine/effects/OutputStage.h"
-#include "core/ScopedFlushDenormals.h"
 #include "support/ProcessorHarness.h"
 
 #include <gtest/gtest.h>
@@ -225,18 +224,19 @@ TEST (BlockRender, EffectOrderChangesAtTheNextBlock)
     auto& p = *harness.processor;
     harness.renderBlock (64);
 
-    const uint32_t reversed[] { 3, 2, 1, 0 };
-    p.requestedEffectOrder = MivexProcessor::packEffectOrder (reversed);
+    using E = EffectSlot;
+    const EffectOrder reversed { E::spring, E::phaser, E::octaveFilter, E::echo };
+    p.requestedEffectOrder = packEffectOrder (reversed);
 
-    EXPECT_EQ (p.activeEffectOrder[0], 0u);      // not before the next block
+    EXPECT_EQ (p.activeEffectOrder[0], E::echo);      // not before the next block
     harness.renderBlock (64);
     for (int k = 0; k < 4; ++k)
         EXPECT_EQ (p.activeEffectOrder[k], reversed[k]) << k;
 
     // Words that are not an order of the four effects leave the last order in place.
-    const uint32_t duplicated[] { 0, 0, 1, 2 };
-    const uint32_t outOfRange[] { 0, 1, 2, 7 };
-    for (uint32_t word : { MivexProcessor::packEffectOrder (duplicated), MivexProcessor::packEffectOrder (outOfRange), 0xffffffffu })
+    const EffectOrder duplicated { E::echo, E::echo, E::octaveFilter, E::phaser };
+    const uint32_t outOfRange = 0x07020100u;     // 0, 1, 2 and an effect number 7
+    for (uint32_t word : { packEffectOrder (duplicated), outOfRange, 0xffffffffu })
     {
         p.requestedEffectOrder = word;
         harness.renderBlock (64);
@@ -244,8 +244,8 @@ TEST (BlockRender, EffectOrderChangesAtTheNextBlock)
             EXPECT_EQ (p.activeEffectOrder[k], reversed[k]) << k;
     }
 
-    const uint32_t rotated[] { 1, 2, 3, 0 };
-    p.requestedEffectOrder = MivexProcessor::packEffectOrder (rotated);
+    const EffectOrder rotated { E::octaveFilter, E::phaser, E::spring, E::echo };
+    p.requestedEffectOrder = packEffectOrder (rotated);
     harness.renderBlock (64);
     for (int k = 0; k < 4; ++k)
         EXPECT_EQ (p.activeEffectOrder[k], rotated[k]) << k;
@@ -271,7 +271,7 @@ TEST (BlockRender, FlushesDenormalsAndRestoresTheCallersMode)
     volatile float small = 1.0e-30f;
 
     {
-        const ScopedFlushDenormals flush;
+        const juce::ScopedNoDenormals flush;
         EXPECT_EQ (_mm_getcsr() & 0x8040u, 0x8040u);
         EXPECT_EQ (tiny * 1.0f, 0.0f);               // denormals are zero
         EXPECT_EQ (small * 1.0e-10f, 0.0f);          // and results flush to zero

@@ -12,7 +12,7 @@ namespace
     using test::ProcessorHarness;
 
     constexpr double rate = 48000.0;
-    constexpr float sixteenthNotes = 0.78f;  // Sequencer Rate index 19: 1/16 of a whole note
+    constexpr float sixteenthNotes = 0.76f;  // Sequencer Rate index 19: 1/16 of a whole note
 
     /** Steps played from the host's position; every step starts a short click. */
     struct HostLockedClicks

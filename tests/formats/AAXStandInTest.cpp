@@ -1,14 +1,13 @@
 // Drives the built MIVEX.aaxdll as a host would: loads the library, finds the stand-in's entry
-// point by name and works only through the call table it returns. The test knows nothing of
-// JUCE or of the processor; the plug-in's documents folder is a temporary HOME.
+// point by name (through the host library) and works only through the call table it returns.
+// The test knows nothing of JUCE or of the processor; the plug-in's documents folder is a
+// temporary HOME.
 
-#include "formats/aax/AAXStandIn.h"
+#include "hosting/aax/AaxModule.h"
+#include "hosting/aax/AaxSession.h"
 #include "support/TemporaryHome.h"
 
 #include <gtest/gtest.h>
-
-#include <dlfcn.h>
-#include <stdlib.h>
 
 #include <algorithm>
 #include <array>
@@ -31,77 +30,48 @@ constexpr int32_t fourCC (const char (&code)[5])
                       | ((uint32_t) (uint8_t) code[2] << 8) | (uint32_t) (uint8_t) code[3]);
 }
 
-/** A fresh HOME for the whole program, set before the library is loaded. */
-class TemporaryHomeEnvironment : public ::testing::Environment
-{
-public:
-    void SetUp() override { home = std::make_unique<mivex::test::TemporaryHome>(); ASSERT_TRUE (home->isValid()); }
-    void TearDown() override { home.reset(); }
-
-private:
-    std::unique_ptr<mivex::test::TemporaryHome> home;
-};
-
-const auto* const temporaryHome = ::testing::AddGlobalTestEnvironment (new TemporaryHomeEnvironment());
+const auto* const temporaryHome = ::testing::AddGlobalTestEnvironment (new mivex::test::TemporaryHomeEnvironment());
 
 /** The library, loaded once and kept until the program ends, as a host keeps a plug-in. */
+const mivex::hosting::AaxModule* module()
+{
+    static const auto opened = []
+    {
+        std::string error;
+        auto m = mivex::hosting::AaxModule::open (MIVEX_AAXDLL_PATH, error);
+        if (m == nullptr)
+            ADD_FAILURE() << error;
+        return m;
+    }();
+    return opened.get();
+}
+
 const AAXStandInPlugin* loadPlugin (uint32_t version = AAX_STAND_IN_INTERFACE_VERSION)
 {
-    static void* const library = dlopen (MIVEX_AAXDLL_PATH, RTLD_NOW | RTLD_LOCAL);
-    if (library == nullptr)
-    {
-        ADD_FAILURE() << "cannot load " << MIVEX_AAXDLL_PATH << ": " << dlerror();
-        return nullptr;
-    }
-
-    const auto entry = reinterpret_cast<AAXStandInEntryProc> (dlsym (library, AAX_STAND_IN_ENTRY_NAME));
-    if (entry == nullptr)
-    {
-        ADD_FAILURE() << AAX_STAND_IN_ENTRY_NAME << " is not exported";
-        return nullptr;
-    }
-
-    return entry (version);
+    return module() != nullptr ? module()->callTable (version) : nullptr;
 }
 
 /** One instance through the call table, destroyed with its owner. */
-class Instance
+class Instance : public mivex::hosting::AaxSession
 {
 public:
-    explicit Instance (const AAXStandInPlugin& p) : plugin (p), handle (p.create()) {}
-    ~Instance() { if (handle != nullptr) plugin.destroy (handle); }
-
-    Instance (const Instance&) = delete;
-    Instance& operator= (const Instance&) = delete;
-
-    AAXStandInInstance* get() const { return handle; }
+    using AaxSession::AaxSession;
 
     std::vector<float> parameters() const
     {
         std::vector<float> values;
-        for (int32_t i = 0; i < plugin.parameterCount (handle); ++i)
-            values.push_back (plugin.getParameter (handle, i));
+        for (int i = 0; i < parameterCount(); ++i)
+            values.push_back (getParameter (i));
         return values;
     }
 
-    std::string parameterId (int32_t index) const
+    std::vector<uint8_t> saveState()
     {
-        std::array<char, 128> text {};
-        plugin.parameterId (handle, index, text.data(), (uint32_t) text.size());
-        return text.data();
-    }
-
-    std::vector<uint8_t> saveState() const
-    {
-        std::vector<uint8_t> state (plugin.getStateSize (handle));
-        if (state.empty() || plugin.getState (handle, state.data(), (uint32_t) state.size()) != 1)
+        auto state = AaxSession::saveState();
+        if (state.empty())
             ADD_FAILURE() << "no state";
         return state;
     }
-
-private:
-    const AAXStandInPlugin& plugin;
-    AAXStandInInstance* const handle;
 };
 
 struct BlockResult

@@ -1,53 +1,26 @@
 #pragma once
 
-#include <cstdlib>
-#include <filesystem>
-#include <string>
-#include <system_error>
+#include "hosting/TemporaryHome.h"
 
-#include <stdlib.h>
+#include <gtest/gtest.h>
+
+#include <memory>
 
 namespace mivex::test
 {
 
-/** Points HOME at a fresh temporary folder for its lifetime and puts the old one back.
-    A plug-in loaded as a host loads it finds its documents folder under HOME on Linux, so tests
-    that load a built deliverable make one of these before the library is loaded. */
-class TemporaryHome
+using hosting::TemporaryHome;
+
+/** A fresh HOME for a whole test program, set before any deliverable is loaded. Register it once
+    per program: ::testing::AddGlobalTestEnvironment (new TemporaryHomeEnvironment()). */
+class TemporaryHomeEnvironment : public ::testing::Environment
 {
 public:
-    TemporaryHome()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "mivex-home-XXXXXX").string();
-        if (::mkdtemp (pattern.data()) != nullptr)
-            folder = pattern;
+    void SetUp() override { home = std::make_unique<TemporaryHome>(); ASSERT_TRUE (home->isValid()); }
+    void TearDown() override { home.reset(); }
 
-        if (const char* home = std::getenv ("HOME"))
-            previous = home;
-
-        if (! folder.empty())
-            ::setenv ("HOME", folder.c_str(), 1);
-    }
-
-    ~TemporaryHome()
-    {
-        if (previous.empty())
-            ::unsetenv ("HOME");
-        else
-            ::setenv ("HOME", previous.c_str(), 1);
-
-        std::error_code ignored;
-        if (! folder.empty())
-            std::filesystem::remove_all (folder, ignored);
-    }
-
-    bool isValid() const { return ! folder.empty(); }
-
-    TemporaryHome (const TemporaryHome&) = delete;
-    TemporaryHome& operator= (const TemporaryHome&) = delete;
-
-    std::filesystem::path folder;
-    std::string previous;
+private:
+    std::unique_ptr<TemporaryHome> home;
 };
 
 } // namespace mivex::test

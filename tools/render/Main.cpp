@@ -1,9 +1,9 @@
 // mivex-render: plays the host transport through a built MIVEX deliverable (CLAP by default,
 // VST2 by choice), writes a 24-bit stereo WAV and prints its peak and RMS.
 
-#include "render/ClapRenderPlugin.h"
+#include "hosting/clap/ClapModule.h"
+#include "hosting/clap/ClapSession.h"
 #include "render/RenderSession.h"
-#include "render/Vst2RenderPlugin.h"
 
 #include <juce_events/juce_events.h>
 
@@ -34,21 +34,32 @@ int fail (const juce::String& message)
     return 1;
 }
 
+std::unique_ptr<mivex::hosting::PluginModule> openModule (RenderOptions::Format format, const juce::File& file, std::string& error)
+{
+    using mivex::hosting::PluginFormat;
+    return mivex::hosting::openPluginModule (format == RenderOptions::Format::clap ? PluginFormat::clap : PluginFormat::vst2,
+                                             file.getFullPathName().toStdString(), error);
+}
+
+std::unique_ptr<PluginSession> createSession (mivex::hosting::PluginModule& module, std::string& error)
+{
+    // The CLAP plug-in hears this tool's name and tells its warnings on the console.
+    if (auto* clap = dynamic_cast<mivex::hosting::ClapModule*> (&module))
+        return clap->createClapSession (error, { "mivex-render", true, true });
+    return module.createSession (error);
+}
+
 int run (const RenderOptions& options)
 {
     const auto pluginFile = resolve (options.pluginPath.isNotEmpty() ? options.pluginPath : builtPlugin (options.format));
 
-    juce::String error;
-    std::unique_ptr<RenderPlugin> plugin;
-    if (options.format == RenderOptions::Format::clap)
-        plugin = ClapRenderPlugin::load (pluginFile, error);
-    else
-        plugin = Vst2RenderPlugin::load (pluginFile, options.sampleRate, options.blockSize, error);
-
+    std::string error;
+    const auto module = openModule (options.format, pluginFile, error);
+    const auto plugin = module != nullptr ? createSession (*module, error) : nullptr;
     if (plugin == nullptr)
-        return fail (error);
+        return fail (juce::String (error));
 
-    std::cout << "plug-in   " << plugin->describe() << "\n"
+    std::cout << "plug-in   " << plugin->info().describe() << "\n"
               << "file      " << pluginFile.getFullPathName() << "\n";
 
     // State first, then the parameters, so that a --param wins over the file.
@@ -57,9 +68,14 @@ int run (const RenderOptions& options)
         if (path.isEmpty())
             continue;
 
-        const auto blob = read (resolve (path), error);
-        if (! blob || ! plugin->loadState (*blob, error))
-            return fail (error);
+        juce::String readError;
+        const auto blob = read (resolve (path), readError);
+        if (! blob)
+            return fail (readError);
+
+        const auto* bytes = static_cast<const uint8_t*> (blob->getData());
+        if (! plugin->loadState ({ bytes, bytes + blob->getSize() }, error))
+            return fail (juce::String (error));
 
         std::cout << "state     " << resolve (path).getFullPathName() << "\n";
     }
@@ -72,21 +88,29 @@ int run (const RenderOptions& options)
 
     for (const auto& [id, value] : parameters)
     {
-        if (! plugin->setParameter (id, value, error))
-            return fail (error + " (IDs: " + plugin->parameterIds().joinIntoString (" ") + ")");
+        const auto index = plugin->findParameter (id.toStdString());
+        if (index < 0)
+        {
+            juce::String ids;
+            for (const auto& known : plugin->parameterIds())
+                ids << " " << known;
+            return fail ("no parameter " + id + " (IDs:" + ids + ")");
+        }
 
+        plugin->setParameter (index, value);
         std::cout << "param     " << id << " = " << value << "\n";
     }
 
     if (options.listParameters)
     {
-        for (const auto& id : plugin->parameterIds())
-            std::cout << "          " << id << " " << plugin->getParameter (id) << "\n";
+        const auto ids = plugin->parameterIds();
+        for (size_t i = 0; i < ids.size(); ++i)
+            std::cout << "          " << ids[i] << " " << plugin->getParameter ((int) i) << "\n";
         return 0;
     }
 
     if (! plugin->prepare (options.sampleRate, options.blockSize, error))
-        return fail (error);
+        return fail (juce::String (error));
 
     const auto totalSamples = (int64_t) std::llround (options.bars * 4.0 * 60.0 / options.bpm * options.sampleRate);
     std::cout << "render    " << options.bars << (options.bars == 1 ? " bar" : " bars") << " of 4/4 at " << options.bpm << " bpm, " << options.sampleRate
@@ -97,8 +121,9 @@ int run (const RenderOptions& options)
     plugin->release();
 
     const auto outputFile = resolve (options.outputPath);
-    if (! writeWav24 (audio, options.sampleRate, outputFile, error))
-        return fail (error);
+    juce::String writeError;
+    if (! writeWav24 (audio, options.sampleRate, outputFile, writeError))
+        return fail (writeError);
 
     const auto levels = measureLevels (audio);
     std::cout << "wrote     " << outputFile.getFullPathName() << " (24-bit stereo WAV)\n"

@@ -8,9 +8,9 @@
 namespace mivex::render
 {
 
-TransportState transportAt (int64_t sample, double sampleRate, double bpm)
+Transport transportAt (int64_t sample, double sampleRate, double bpm)
 {
-    TransportState t;
+    Transport t;
     t.bpm = bpm;
     t.samples = sample;
     t.seconds = (double) sample / sampleRate;
@@ -21,17 +21,17 @@ TransportState transportAt (int64_t sample, double sampleRate, double bpm)
     return t;
 }
 
-std::vector<NoteEvent> notesInBlock (const std::vector<NoteSpec>& notes, int64_t blockStart, int numFrames,
+std::vector<HostEvent> notesInBlock (const std::vector<NoteSpec>& notes, int64_t blockStart, int numFrames,
                                      double sampleRate, double bpm)
 {
     const double samplesPerBeat = sampleRate * 60.0 / bpm;
-    std::vector<NoteEvent> events;
+    std::vector<HostEvent> events;
 
     auto addIfInside = [&] (double beats, const NoteSpec& note, bool on)
     {
         const auto sample = (int64_t) std::llround (beats * samplesPerBeat);
         if (sample >= blockStart && sample < blockStart + numFrames)
-            events.push_back ({ (int) (sample - blockStart), note.key, on ? note.velocity : 0.0f, on });
+            events.push_back (HostEvent::note ((int) (sample - blockStart), note.key, on ? note.velocity : 0.0f, on));
     };
 
     for (const auto& note : notes)
@@ -40,7 +40,7 @@ std::vector<NoteEvent> notesInBlock (const std::vector<NoteSpec>& notes, int64_t
         addIfInside (note.startBeats + note.lengthBeats, note, false);
     }
 
-    std::stable_sort (events.begin(), events.end(), [] (const NoteEvent& a, const NoteEvent& b)
+    std::stable_sort (events.begin(), events.end(), [] (const HostEvent& a, const HostEvent& b)
     {
         if (a.sampleInBlock != b.sampleInBlock)
             return a.sampleInBlock < b.sampleInBlock;
@@ -50,7 +50,7 @@ std::vector<NoteEvent> notesInBlock (const std::vector<NoteSpec>& notes, int64_t
     return events;
 }
 
-juce::AudioBuffer<float> renderThrough (RenderPlugin& plugin, const std::vector<NoteSpec>& notes, int64_t totalSamples,
+juce::AudioBuffer<float> renderThrough (PluginSession& plugin, const std::vector<NoteSpec>& notes, int64_t totalSamples,
                                         double sampleRate, double bpm, int blockSize)
 {
     juce::AudioBuffer<float> audio (2, (int) totalSamples);
@@ -58,14 +58,27 @@ juce::AudioBuffer<float> renderThrough (RenderPlugin& plugin, const std::vector<
 
     juce::AudioBuffer<float> block (2, blockSize);
 
+    // A mono plug-in plays on both sides.
+    const int pluginChannels = plugin.info().numOutputs == 1 ? 1 : 2;
+
     for (int64_t start = 0; start < totalSamples; start += blockSize)
     {
         const int n = (int) std::min<int64_t> (blockSize, totalSamples - start);
         block.clear();
-        plugin.renderBlock (block, n, transportAt (start, sampleRate, bpm), notesInBlock (notes, start, n, sampleRate, bpm));
+
+        const auto transport = transportAt (start, sampleRate, bpm);
+        hosting::ProcessBlock request;
+        request.outputs = block.getArrayOfWritePointers();
+        request.numOutputs = pluginChannels;
+        request.numFrames = n;
+        request.events = notesInBlock (notes, start, n, sampleRate, bpm);
+        request.transport = &transport;
+
+        plugin.process (request);
+        plugin.idle();
 
         for (int ch = 0; ch < 2; ++ch)
-            audio.copyFrom (ch, (int) start, block, ch, 0, n);
+            audio.copyFrom (ch, (int) start, block, ch < pluginChannels ? ch : 0, 0, n);
     }
 
     return audio;

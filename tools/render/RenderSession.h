@@ -1,23 +1,28 @@
 #pragma once
 
+#include "hosting/PluginSession.h"
 #include "render/RenderOptions.h"
-#include "render/RenderPlugin.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
 namespace mivex::render
 {
 
+using hosting::HostEvent;
+using hosting::PluginSession;
+using hosting::Transport;
+
 /** The host transport at a sample: tempo, position in beats, 4/4 bars, playing. */
-TransportState transportAt (int64_t sample, double sampleRate, double bpm);
+Transport transportAt (int64_t sample, double sampleRate, double bpm);
 
 /** The note-ons and note-offs that fall in [blockStart, blockStart + numFrames), in time
     order (at one sample, offs before ons). */
-std::vector<NoteEvent> notesInBlock (const std::vector<NoteSpec>& notes, int64_t blockStart, int numFrames,
+std::vector<HostEvent> notesInBlock (const std::vector<NoteSpec>& notes, int64_t blockStart, int numFrames,
                                      double sampleRate, double bpm);
 
-/** Plays totalSamples of the transport through a prepared plug-in, block by block. */
-juce::AudioBuffer<float> renderThrough (RenderPlugin& plugin, const std::vector<NoteSpec>& notes, int64_t totalSamples,
+/** Plays totalSamples of the transport through a prepared plug-in, block by block, with the
+    plug-in's main-thread work between blocks. */
+juce::AudioBuffer<float> renderThrough (PluginSession& plugin, const std::vector<NoteSpec>& notes, int64_t totalSamples,
                                         double sampleRate, double bpm, int blockSize);
 
 struct Levels

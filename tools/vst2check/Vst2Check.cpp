@@ -1,39 +1,46 @@
-// mivex_vst2check: loads a VST2 plug-in through JUCE's VST2 hosting (built on our own interface
-// declarations in formats/vst2), prints what the host learns about it and runs a few blocks.
-// Loading a plug-in that nobody here wrote shows that those declarations speak the real
+// mivex_vst2check: loads a VST2 plug-in through the host library (tools/hosting, on our own
+// interface declarations in formats/vst2), prints what the host learns about it and runs a few
+// blocks. Loading a plug-in that nobody here wrote shows that those declarations speak the real
 // binary interface; loading MIVEX.so shows that our wrapper build does too.
 //
 // Exit code 0 when the plug-in loaded, every block rendered finite samples and every
 // expectation given on the command line held; 1 otherwise.
 
-#include <juce_audio_processors/juce_audio_processors.h>
+#include "hosting/TemporaryHome.h"
+#include "hosting/vst2/Vst2Module.h"
+#include "hosting/vst2/Vst2Session.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <optional>
-
-namespace Vst2
-{
-struct AEffect;
-#include <pluginterfaces/vst2.x/aeffect.h>
-#include <pluginterfaces/vst2.x/aeffectx.h>
-}
+#include <string>
+#include <vector>
 
 namespace
 {
+using mivex::hosting::ProcessBlock;
+using mivex::hosting::Vst2Module;
+using mivex::hosting::Vst2Session;
+
 constexpr double sampleRate = 48000.0;
 constexpr int blockSize = 256;
+constexpr double twoPi = 6.283185307179586476925286766559;
+
+// The interface version query, from the interface's second group of opcodes.
+constexpr int32_t effGetVstVersion = 58;
 
 struct Options
 {
-    juce::String pluginPath;
+    std::string pluginPath;
     int blocks = 16;
     bool sendNotes = false;
     bool stateRoundTrip = false;
     bool keepHome = false;
 
-    std::optional<juce::String> expectName, expectVendor, expectId, expectStateRoot;
+    std::optional<std::string> expectName, expectVendor, expectId, expectStateRoot;
     std::optional<int> expectParams, expectInputs, expectOutputs;
     bool expectSynth = false;
     bool expectMidiIn = false;
@@ -61,39 +68,39 @@ void printUsage()
         "  --expect-state-root TAG the state chunk is JUCE's state blob with this XML root\n";
 }
 
-std::optional<Options> parseOptions (const juce::StringArray& args)
+std::optional<Options> parseOptions (const std::vector<std::string>& args)
 {
     Options options;
 
-    for (int i = 0; i < args.size(); ++i)
+    for (int i = 0; i < (int) args.size(); ++i)
     {
-        const auto& arg = args[i];
-        const auto next = [&]() -> std::optional<juce::String>
+        const auto& arg = args[(size_t) i];
+        const auto next = [&]() -> std::optional<std::string>
         {
-            if (i + 1 < args.size())
-                return args[++i];
+            if (i + 1 < (int) args.size())
+                return args[(size_t) ++i];
             return std::nullopt;
         };
 
-        std::optional<juce::String> value;
+        std::optional<std::string> value;
 
-        if (arg == "--blocks" && (value = next()))               options.blocks = value->getIntValue();
+        if (arg == "--blocks" && (value = next()))               options.blocks = std::atoi (value->c_str());
         else if (arg == "--notes")                               options.sendNotes = true;
         else if (arg == "--state-roundtrip")                     options.stateRoundTrip = true;
         else if (arg == "--keep-home")                           options.keepHome = true;
         else if (arg == "--expect-name" && (value = next()))     options.expectName = value;
         else if (arg == "--expect-vendor" && (value = next()))   options.expectVendor = value;
         else if (arg == "--expect-id" && (value = next()))       options.expectId = value;
-        else if (arg == "--expect-params" && (value = next()))   options.expectParams = value->getIntValue();
-        else if (arg == "--expect-inputs" && (value = next()))   options.expectInputs = value->getIntValue();
-        else if (arg == "--expect-outputs" && (value = next()))  options.expectOutputs = value->getIntValue();
+        else if (arg == "--expect-params" && (value = next()))   options.expectParams = std::atoi (value->c_str());
+        else if (arg == "--expect-inputs" && (value = next()))   options.expectInputs = std::atoi (value->c_str());
+        else if (arg == "--expect-outputs" && (value = next()))  options.expectOutputs = std::atoi (value->c_str());
         else if (arg == "--expect-state-root" && (value = next())) options.expectStateRoot = value;
         else if (arg == "--expect-synth")                        options.expectSynth = true;
         else if (arg == "--expect-midi-in")                      options.expectMidiIn = true;
         else if (arg == "--expect-midi-out")                     options.expectMidiOut = true;
         else if (arg == "--expect-sound")                        options.expectSound = true;
         else if (arg == "--expect-silence")                      options.expectSilence = true;
-        else if (! arg.startsWith ("--") && options.pluginPath.isEmpty()) options.pluginPath = arg;
+        else if (arg.rfind ("--", 0) != 0 && options.pluginPath.empty()) options.pluginPath = arg;
         else
         {
             std::cerr << "unknown or incomplete option: " << arg << "\n";
@@ -101,7 +108,7 @@ std::optional<Options> parseOptions (const juce::StringArray& args)
         }
     }
 
-    if (options.pluginPath.isEmpty() || options.blocks < 1)
+    if (options.pluginPath.empty() || options.blocks < 1)
         return std::nullopt;
 
     return options;
@@ -112,7 +119,7 @@ struct Checks
 {
     int failures = 0;
 
-    void expect (bool ok, const juce::String& what)
+    void expect (bool ok, const std::string& what)
     {
         if (! ok)
         {
@@ -122,23 +129,10 @@ struct Checks
     }
 };
 
-// The unique ID as the host sees it: four characters, most significant byte first.
-juce::String idToText (int id)
+std::unique_ptr<Vst2Session> createInstance (Vst2Module& module)
 {
-    juce::String text;
-    for (int shift = 24; shift >= 0; shift -= 8)
-    {
-        const auto c = (char) ((id >> shift) & 0xff);
-        text << juce::String::charToString (c >= 32 && c < 127 ? (juce::juce_wchar) c : (juce::juce_wchar) '?');
-    }
-    return text;
-}
-
-std::unique_ptr<juce::AudioPluginInstance> createInstance (juce::VSTPluginFormat& format,
-                                                           const juce::PluginDescription& description)
-{
-    juce::String error;
-    auto instance = format.createInstanceFromDescription (description, sampleRate, blockSize, error);
+    std::string error;
+    auto instance = module.createVst2Session (error);
 
     if (instance == nullptr)
         std::cout << "FAIL      could not create an instance: " << error << "\n";
@@ -148,15 +142,26 @@ std::unique_ptr<juce::AudioPluginInstance> createInstance (juce::VSTPluginFormat
 
 /** Renders `blocks` blocks; effects get a 440 Hz sine at -12 dBFS on every input, synths a few
     notes when asked. Returns the peak of all outputs, or nothing when a sample was not finite. */
-std::optional<float> runBlocks (juce::AudioPluginInstance& plugin, int blocks, bool sendNotes)
+std::optional<float> runBlocks (Vst2Session& plugin, int blocks, bool sendNotes)
 {
-    const int numIns = plugin.getTotalNumInputChannels();
-    const int numOuts = plugin.getTotalNumOutputChannels();
+    const int numIns = plugin.info().numInputs;
+    const int numOuts = plugin.info().numOutputs;
 
-    juce::AudioBuffer<float> buffer (juce::jmax (1, numIns, numOuts), blockSize);
-    juce::MidiBuffer midi;
+    std::vector<std::vector<float>> inputs ((size_t) numIns, std::vector<float> (blockSize));
+    std::vector<std::vector<float>> outputs ((size_t) numOuts, std::vector<float> (blockSize));
+    std::vector<const float*> inputPointers;
+    std::vector<float*> outputPointers;
+    for (auto& channel : inputs)
+        inputPointers.push_back (channel.data());
+    for (auto& channel : outputs)
+        outputPointers.push_back (channel.data());
 
-    plugin.prepareToPlay (sampleRate, blockSize);
+    std::string error;
+    if (! plugin.prepare (sampleRate, blockSize, error))
+    {
+        std::cout << "FAIL      " << error << "\n";
+        return std::nullopt;
+    }
 
     float peak = 0.0f;
     double sumSquares = 0.0;
@@ -169,13 +174,19 @@ std::optional<float> runBlocks (juce::AudioPluginInstance& plugin, int blocks, b
 
     for (int block = 0; block < blocks; ++block)
     {
-        buffer.clear();
-        midi.clear();
+        ProcessBlock request;
+        request.inputs = inputPointers.data();
+        request.numInputs = numIns;
+        request.outputs = outputPointers.data();
+        request.numOutputs = numOuts;
+        request.numFrames = blockSize;
 
-        for (int ch = 0; ch < numIns; ++ch)
+        for (auto& channel : outputs)
+            std::fill (channel.begin(), channel.end(), 0.0f);
+
+        for (auto& channel : inputs)
             for (int i = 0; i < blockSize; ++i)
-                buffer.setSample (ch, i, 0.25f * (float) std::sin (juce::MathConstants<double>::twoPi * 440.0
-                                                                    * (double) (samplePosition + i) / sampleRate));
+                channel[(size_t) i] = 0.25f * (float) std::sin (twoPi * 440.0 * (double) (samplePosition + i) / sampleRate);
 
         if (sendNotes)
         {
@@ -185,31 +196,28 @@ std::optional<float> runBlocks (juce::AudioPluginInstance& plugin, int blocks, b
                 const int note = 48 + (int) ((t / notePeriod) % 4) * 5;
 
                 if (t % notePeriod == 0)
-                    midi.addEvent (juce::MidiMessage::noteOn (1, note, (juce::uint8) 100), i);
+                    request.events.push_back (mivex::hosting::HostEvent::midiMessage (i, 0x90, (uint8_t) note, 100));
                 else if (t % notePeriod == noteLength)
-                    midi.addEvent (juce::MidiMessage::noteOff (1, note), i);
+                    request.events.push_back (mivex::hosting::HostEvent::midiMessage (i, 0x80, (uint8_t) note, 0));
             }
         }
 
-        plugin.processBlock (buffer, midi);
+        plugin.process (request);
 
-        for (int ch = 0; ch < numOuts; ++ch)
-        {
-            const auto* samples = buffer.getReadPointer (ch);
-            for (int i = 0; i < blockSize; ++i)
+        for (const auto& channel : outputs)
+            for (float sample : channel)
             {
-                finite = finite && std::isfinite (samples[i]);
-                peak = juce::jmax (peak, std::abs (samples[i]));
-                sumSquares += (double) samples[i] * samples[i];
+                finite = finite && std::isfinite (sample);
+                peak = std::max (peak, std::abs (sample));
+                sumSquares += (double) sample * sample;
             }
-        }
 
         samplePosition += blockSize;
     }
 
-    plugin.releaseResources();
+    plugin.release();
 
-    const auto rms = std::sqrt (sumSquares / (double) juce::jmax (1, numOuts * blocks * blockSize));
+    const auto rms = std::sqrt (sumSquares / (double) std::max (1, numOuts * blocks * blockSize));
     std::cout << "rendered  " << blocks << " blocks of " << blockSize << " at " << sampleRate << " Hz"
               << (sendNotes ? " with MIDI notes" : "") << ", peak " << peak << ", rms " << rms << "\n";
 
@@ -219,83 +227,99 @@ std::optional<float> runBlocks (juce::AudioPluginInstance& plugin, int blocks, b
     return peak;
 }
 
+/** The root tag of the XML inside JUCE's state blob ("VC2!", a 32-bit length, then the XML),
+    or "(no XML)". */
+std::string stateXmlRoot (const std::vector<uint8_t>& chunk)
+{
+    if (chunk.size() < 9 || std::string (chunk.begin(), chunk.begin() + 4) != "VC2!")
+        return "(no XML)";
+
+    std::string text (chunk.begin() + 8, chunk.end());
+    auto start = text.find ('<');
+    while (start != std::string::npos && start + 1 < text.size() && (text[start + 1] == '?' || text[start + 1] == '!'))
+        start = text.find ('<', start + 1);
+
+    if (start == std::string::npos)
+        return "(no XML)";
+
+    const auto end = text.find_first_of (" \t\r\n/>", start + 1);
+    return text.substr (start + 1, end == std::string::npos ? std::string::npos : end - start - 1);
+}
+
 /** Sets every parameter away from its default, moves the state chunk into a second instance
     and compares every parameter there. */
-void checkStateRoundTrip (juce::VSTPluginFormat& format, const juce::PluginDescription& description,
-                          juce::AudioPluginInstance& first, const Options& options, Checks& checks)
+void checkStateRoundTrip (Vst2Module& module, Vst2Session& first, const Options& options, Checks& checks)
 {
-    const auto& params = first.getParameters();
+    const int count = first.parameterCount();
 
     // Every parameter goes to a value in the half away from its default, so that switches and
     // choices leave their default step too.
-    for (int i = 0; i < params.size(); ++i)
+    for (int i = 0; i < count; ++i)
     {
         const auto spread = 0.4f * (float) ((i * 37 + 11) % 100) / 99.0f;
-        params[i]->setValue (params[i]->getDefaultValue() < 0.5f ? 0.6f + spread : spread);
+        first.setParameter (i, first.parameterDefault (i) < 0.5f ? 0.6f + spread : spread);
     }
 
     // The state is saved after playing, as a host saves a project.
     runBlocks (first, 4, options.sendNotes);
 
-    juce::MemoryBlock chunk;
-    const bool saved = juce::VSTPluginFormat::getChunkData (&first, chunk, false);
-    checks.expect (saved && chunk.getSize() > 0, "effGetChunk returns the state");
-    std::cout << "state     " << chunk.getSize() << " bytes through effGetChunk\n";
+    const auto chunk = first.saveState();
+    checks.expect (! chunk.empty(), "effGetChunk returns the state");
+    std::cout << "state     " << chunk.size() << " bytes through effGetChunk\n";
 
     if (options.expectStateRoot.has_value())
     {
-        const auto xml = juce::AudioProcessor::getXmlFromBinary (chunk.getData(), (int) chunk.getSize());
-        const auto root = xml != nullptr ? xml->getTagName() : juce::String ("(no XML)");
+        const auto root = stateXmlRoot (chunk);
         std::cout << "state xml " << root << "\n";
         checks.expect (root == *options.expectStateRoot, "state XML root is " + *options.expectStateRoot);
     }
 
-    auto second = createInstance (format, description);
+    auto second = createInstance (module);
     if (second == nullptr)
     {
         checks.expect (false, "second instance");
         return;
     }
 
-    const bool restored = juce::VSTPluginFormat::setChunkData (second.get(), chunk.getData(), (int) chunk.getSize(), false);
+    std::string error;
+    const bool restored = second->loadState (chunk, error);
     checks.expect (restored, "effSetChunk accepts the state");
 
-    const auto& restoredParams = second->getParameters();
-    checks.expect (restoredParams.size() == params.size(), "second instance has the same parameters");
+    checks.expect (second->parameterCount() == count, "second instance has the same parameters");
 
     // The comparison below only means something for parameters that the state had to move
     // (a choice of one item, such as a bank list with one bank, cannot move).
     int moved = 0;
-    for (auto* param : params)
+    for (int i = 0; i < count; ++i)
     {
-        if (std::abs (param->getValue() - param->getDefaultValue()) > 1.0e-6f)
+        if (std::abs (first.getParameter (i) - first.parameterDefault (i)) > 1.0e-6f)
             ++moved;
         else
-            std::cout << "unmoved   " << param->getName (64) << " stays at its default\n";
+            std::cout << "unmoved   " << first.parameterName (i) << " stays at its default\n";
     }
-    std::cout << "moved     " << moved << " of " << params.size() << " parameters away from their defaults\n";
+    std::cout << "moved     " << moved << " of " << count << " parameters away from their defaults\n";
     checks.expect (moved > 0, "parameters left their defaults before saving");
 
     int differing = 0;
-    for (int i = 0; i < juce::jmin (params.size(), restoredParams.size()); ++i)
+    for (int i = 0; i < std::min (count, second->parameterCount()); ++i)
     {
-        const auto expected = params[i]->getValue();
-        const auto actual = restoredParams[i]->getValue();
+        const auto expected = first.getParameter (i);
+        const auto actual = second->getParameter (i);
 
         // Pulse Bank is saved by its bank name: among equal names (the list's "empty" fillers)
         // the first comes back, which is the same choice to the user.
-        const bool sameChoice = params[i]->getName (64) == "Pulse Bank"
-                                && params[i]->getCurrentValueAsText() == restoredParams[i]->getCurrentValueAsText();
+        const bool sameChoice = first.parameterName (i) == "Pulse Bank"
+                                && first.parameterText (i) == second->parameterText (i);
 
         if (std::abs (expected - actual) > 1.0e-6f && ! sameChoice)
         {
             ++differing;
-            std::cout << "differs   " << i << " " << params[i]->getName (64) << ": " << expected
+            std::cout << "differs   " << i << " " << first.parameterName (i) << ": " << expected
                       << " saved, " << actual << " restored\n";
         }
     }
 
-    std::cout << "restored  " << restoredParams.size() << " parameters, " << differing << " differ\n";
+    std::cout << "restored  " << second->parameterCount() << " parameters, " << differing << " differ\n";
     checks.expect (differing == 0, "every parameter survives the state round trip");
 
     checks.expect (runBlocks (*second, 4, options.sendNotes).has_value(), "restored instance renders finite samples");
@@ -304,59 +328,48 @@ void checkStateRoundTrip (juce::VSTPluginFormat& format, const juce::PluginDescr
 int runCheck (const Options& options)
 {
     Checks checks;
-    juce::VSTPluginFormat format;
 
-    const auto file = juce::File::getCurrentWorkingDirectory().getChildFile (options.pluginPath);
-    juce::OwnedArray<juce::PluginDescription> found;
-    format.findAllTypesForFile (found, file.getFullPathName());
+    const auto file = std::filesystem::absolute (options.pluginPath).lexically_normal().string();
+    std::cout << "plug-in   " << file << "\n";
 
-    std::cout << "plug-in   " << file.getFullPathName() << "\n";
-
-    if (found.isEmpty())
+    std::string error;
+    auto module = Vst2Module::open (file, error);
+    if (module == nullptr)
     {
-        std::cout << "FAIL      no VST2 plug-in found in this file\n";
+        std::cout << "FAIL      " << error << "\n";
         return 1;
     }
 
-    const auto description = *found.getFirst();
-    auto plugin = createInstance (format, description);
+    auto plugin = createInstance (*module);
     if (plugin == nullptr)
         return 1;
 
-    const auto name = plugin->getName();
-    const auto vendor = description.manufacturerName;
-    const auto id = description.uniqueId;
-    const int numParams = plugin->getParameters().size();
-    const int numIns = plugin->getTotalNumInputChannels();
-    const int numOuts = plugin->getTotalNumOutputChannels();
+    const auto& info = plugin->info();
+    const int numParams = plugin->parameterCount();
 
-    std::cout << "name      " << name << "\n"
-              << "effect    " << description.descriptiveName << "\n"
-              << "vendor    " << vendor << "\n"
-              << "unique id '" << idToText (id) << "' (" << id << ")\n"
-              << "version   " << description.version << "\n"
-              << "category  " << description.category << (description.isInstrument ? ", synth" : "") << "\n"
-              << "channels  " << numIns << " in, " << numOuts << " out\n"
-              << "midi      " << (plugin->acceptsMidi() ? "in" : "no in") << ", "
-                                << (plugin->producesMidi() ? "out" : "no out") << "\n"
-              << "interface " << (int) juce::VSTPluginFormat::dispatcher (plugin.get(), Vst2::effGetVstVersion, 0, 0, nullptr, 0.0f) << "\n"
+    std::cout << "name      " << info.name << "\n"
+              << "vendor    " << info.vendor << "\n"
+              << "unique id '" << info.id << "'\n"
+              << "version   " << info.version << "\n"
+              << "category  " << info.category << (info.isInstrument ? ", synth" : "") << "\n"
+              << "channels  " << info.numInputs << " in, " << info.numOutputs << " out\n"
+              << "midi      " << (info.acceptsMidi ? "in" : "no in") << ", "
+                                << (info.producesMidi ? "out" : "no out") << "\n"
+              << "interface " << plugin->dispatch (effGetVstVersion) << "\n"
               << "params    " << numParams << "\n";
 
-    for (int i = 0; i < juce::jmin (numParams, 4); ++i)
-    {
-        auto* p = plugin->getParameters()[i];
-        std::cout << "  " << i << " " << p->getName (64) << " = " << p->getCurrentValueAsText() << "\n";
-    }
+    for (int i = 0; i < std::min (numParams, 4); ++i)
+        std::cout << "  " << i << " " << plugin->parameterName (i) << " = " << plugin->parameterText (i) << "\n";
 
-    if (options.expectName)    checks.expect (name == *options.expectName, "name is " + *options.expectName);
-    if (options.expectVendor)  checks.expect (vendor == *options.expectVendor, "vendor is " + *options.expectVendor);
-    if (options.expectId)      checks.expect (idToText (id) == *options.expectId, "unique id is " + *options.expectId);
-    if (options.expectParams)  checks.expect (numParams == *options.expectParams, "parameter count is " + juce::String (*options.expectParams));
-    if (options.expectInputs)  checks.expect (numIns == *options.expectInputs, "input channels " + juce::String (*options.expectInputs));
-    if (options.expectOutputs) checks.expect (numOuts == *options.expectOutputs, "output channels " + juce::String (*options.expectOutputs));
-    if (options.expectSynth)   checks.expect (description.isInstrument && description.category == "Synth", "flagged and categorised as a synth");
-    if (options.expectMidiIn)  checks.expect (plugin->acceptsMidi(), "accepts MIDI");
-    if (options.expectMidiOut) checks.expect (plugin->producesMidi(), "produces MIDI");
+    if (options.expectName)    checks.expect (info.name == *options.expectName, "name is " + *options.expectName);
+    if (options.expectVendor)  checks.expect (info.vendor == *options.expectVendor, "vendor is " + *options.expectVendor);
+    if (options.expectId)      checks.expect (info.id == *options.expectId, "unique id is " + *options.expectId);
+    if (options.expectParams)  checks.expect (numParams == *options.expectParams, "parameter count is " + std::to_string (*options.expectParams));
+    if (options.expectInputs)  checks.expect (info.numInputs == *options.expectInputs, "input channels " + std::to_string (*options.expectInputs));
+    if (options.expectOutputs) checks.expect (info.numOutputs == *options.expectOutputs, "output channels " + std::to_string (*options.expectOutputs));
+    if (options.expectSynth)   checks.expect (info.isInstrument && info.category == "Synth", "flagged and categorised as a synth");
+    if (options.expectMidiIn)  checks.expect (info.acceptsMidi, "accepts MIDI");
+    if (options.expectMidiOut) checks.expect (info.producesMidi, "produces MIDI");
 
     const auto peak = runBlocks (*plugin, options.blocks, options.sendNotes);
     checks.expect (peak.has_value(), "every output sample is finite");
@@ -368,36 +381,18 @@ int runCheck (const Options& options)
         checks.expect (peak.value_or (1.0f) == 0.0f, "output is silent");
 
     if (options.stateRoundTrip)
-        checkStateRoundTrip (format, description, *plugin, options, checks);
+        checkStateRoundTrip (*module, *plugin, options, checks);
 
     plugin.reset();
 
     std::cout << (checks.failures == 0 ? "OK\n" : "FAILED\n");
     return checks.failures == 0 ? 0 : 1;
 }
-
-/** A fresh HOME for the process (and so for the plug-in's documents folder), removed at exit. */
-struct TemporaryHome
-{
-    TemporaryHome()
-    {
-        folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                     .getNonexistentChildFile ("mivex-vst2check-home", "", false);
-        folder.createDirectory();
-        ::setenv ("HOME", folder.getFullPathName().toRawUTF8(), 1);
-    }
-
-    ~TemporaryHome() { folder.deleteRecursively(); }
-
-    juce::File folder;
-};
 } // namespace
 
 int main (int argc, char* argv[])
 {
-    juce::StringArray args;
-    for (int i = 1; i < argc; ++i)
-        args.add (juce::String::fromUTF8 (argv[i]));
+    const std::vector<std::string> args (argv + 1, argv + argc);
 
     const auto options = parseOptions (args);
     if (! options.has_value())
@@ -406,14 +401,9 @@ int main (int argc, char* argv[])
         return 2;
     }
 
-    std::optional<TemporaryHome> home;
+    std::optional<mivex::hosting::TemporaryHome> home;
     if (! options->keepHome)
         home.emplace();
 
-    int result = 1;
-    {
-        const juce::ScopedJuceInitialiser_GUI juce;
-        result = runCheck (*options);
-    }
-    return result;
+    return runCheck (*options);
 }

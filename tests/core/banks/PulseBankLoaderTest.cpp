@@ -62,14 +62,17 @@ TEST_F (PulseBankLoaderTest, SlotsHoldTheFirstChannelThenSilence)
         EXPECT_EQ (firstNonZeroFrom (slots->samples[k], 0), -1) << k;
 }
 
-TEST_F (PulseBankLoaderTest, LongFilesStopAtOneSlotWithoutResampling)
+TEST_F (PulseBankLoaderTest, LongFilesStopAtOneSlotAtTheSlotsRate)
 {
-    const auto longRamp = ramp (60000, 0.0001f, 0.00001f);
+    // A 96 kHz file: the slot holds its first half second, every second sample of it. A ramp passes
+    // the band-limiting unchanged, so inside the slot the values are the ramp's own.
+    const auto longRamp = ramp (200000, -0.9f, 0.000009f);
     ASSERT_TRUE (writeAudioFile (file ("long.wav"), AudioFileKind::wav, { longRamp }, 96000.0));
 
     PulseBankLoader::readBank (bankOf ({ file ("long.wav") }), *slots, formats);
-    EXPECT_EQ (slots->samples[0][47999], longRamp[47999]);
-    EXPECT_EQ (slots->samples[0][0], longRamp[0]);
+
+    for (int n = 200; n < PulseSampleSlots::slotLength; n += 97)
+        ASSERT_NEAR (slots->samples[0][n], longRamp[(size_t) (2 * n)], 2.0e-4f) << n;
 }
 
 TEST_F (PulseBankLoaderTest, EveryFormatIsReadWhateverTheCaseOfItsExtension)

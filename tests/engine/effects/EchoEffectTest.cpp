@@ -336,3 +336,49 @@ TEST (EchoEffect, TimeChangesGlideAndResetJumps)
 }
 
 } // namespace mivex
+
+namespace mivex
+{
+
+// At 192 kHz the longest times still echo after their own time: 1 s free, 8 beats (at the echo's
+// fixed 120.01 bpm) synced, within the time wobble and a little spread from the write filters.
+TEST (EchoEffect, TheLongestTimesEchoInTimeAt192kHz)
+{
+    constexpr double fs = 192000.0;
+    struct Row { bool sync; double seconds; };
+    const Row rows[] { { false, 1.0 }, { true, 8.0 * 60.0 / 120.01 } };
+
+    for (const auto& row : rows)
+    {
+        EchoEffect echo;
+        echo.prepare (fs);
+        echo.setTiming (0.0f, row.sync);
+        echo.setInputGain (1.0f);
+        echo.setFeedback (0.0f);
+        echo.setEnabled (true);
+        echo.reset();
+
+        // The burst comes once the enable ramp has run.
+        constexpr int burst = 4000;
+        const auto length = (int) ((row.seconds + 0.2) * fs) + burst;
+        int peak = 0;
+        float peakLevel = 0.0f;
+
+        for (int n = 0; n < length; ++n)
+        {
+            float l = n >= burst && n < burst + 48 ? 0.5f : 0.0f, r = l;
+            echo.processSample (l, r);
+
+            if (std::abs (l) > peakLevel)
+            {
+                peakLevel = std::abs (l);
+                peak = n;
+            }
+        }
+
+        EXPECT_GT (peakLevel, 0.01f) << row.seconds;
+        EXPECT_NEAR ((double) (peak - burst) / fs, row.seconds, 0.002) << (row.sync ? "synced" : "free");
+    }
+}
+
+} // namespace mivex

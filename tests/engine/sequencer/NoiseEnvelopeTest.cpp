@@ -157,8 +157,10 @@ TEST (NoiseEnvelope, StepRuleTable)
         { true,  true,  true,  false, false,   attacking, attacking, false, untouched },
         { false, true,  true,  true,  false,   attacking, attacking, false, 0 },
         { false, true,  true,  true,  false,   decaying,  attacking, false, 0 },
-        { true,  true,  true,  true,  true,    holding,   attacking, false, 0 },  // a cycle end restarts the run
-        { true,  false, true,  true,  true,    idle,      attacking, false, 0 },
+        { true,  true,  true,  true,  true,    holding,   attacking, true,  0 },  // a cycle end restarts the run, still held
+        { true,  false, true,  true,  true,    idle,      attacking, true,  0 },
+        { true,  true,  true,  false, true,    holding,   attacking, false, 0 },  // ... unless the run ends here
+        { false, true,  true,  true,  true,    attacking, attacking, false, 0 },
         { true,  true,  false, true,  true,    holding,   decaying,  false, 0 },
         { true,  false, false, true,  true,    idle,      idle,      false, untouched },
     };

@@ -89,22 +89,22 @@ namespace
 TEST (SequencerVoice, StepLengthTable)
 {
     struct Row { float value; double wholeNotes; };
-    // Values inside each index's span of 1/25, so no product lands on a boundary.
+    // The nearest of the 26 notes, as the Sequencer Rate text shows: values near each index x 0.04,
+    // the exact values a typed note name gives, and the halves, which go to the even index.
     const Row rows[] {
-        { 0.0f, 64.0 }, { 0.02f, 64.0 }, { 0.06f, 32.0 }, { 0.1f, 16.0 }, { 0.14f, 8.0 }, { 0.18f, 4.0 },
-        { 0.22f, 3.0 }, { 0.26f, 2.0 }, { 0.3f, 1.0 }, { 0.34f, 3.0 / 4.0 }, { 0.38f, 2.0 / 3.0 },
-        { 0.42f, 1.0 / 2.0 }, { 0.46f, 3.0 / 8.0 }, { 0.5f, 1.0 / 3.0 }, { 0.54f, 1.0 / 4.0 },
-        { 0.58f, 3.0 / 16.0 }, { 0.62f, 1.0 / 6.0 }, { 0.65f, 1.0 / 8.0 }, { 0.67f, 1.0 / 8.0 },
-        { 0.7f, 3.0 / 32.0 }, { 0.74f, 1.0 / 12.0 }, { 0.78f, 1.0 / 16.0 }, { 0.82f, 3.0 / 64.0 },
-        { 0.86f, 1.0 / 24.0 }, { 0.9f, 1.0 / 32.0 }, { 0.93f, 3.0 / 128.0 }, { 0.97f, 1.0 / 48.0 },
-        { 1.0f, 1.0 / 64.0 }, { -0.5f, 1.0 / 8.0 }, { 1.5f, 1.0 / 8.0 },
+        { 0.0f, 64.0 }, { 0.015f, 64.0 }, { 0.03f, 32.0 }, { 0.08f, 16.0 }, { 0.13f, 8.0 }, { 0.16f, 4.0 },
+        { 0.2f, 3.0 }, { 0.25f, 2.0 }, { 0.28f, 1.0 }, { 0.33f, 3.0 / 4.0 }, { 0.36f, 2.0 / 3.0 },
+        { 0.4f, 1.0 / 2.0 }, { 0.44f, 3.0 / 8.0 }, { 0.46f, 1.0 / 3.0 }, { 0.479f, 1.0 / 3.0 }, { 0.5f, 1.0 / 3.0 },
+        { 0.52f, 1.0 / 4.0 }, { 0.56f, 3.0 / 16.0 }, { 0.6f, 1.0 / 6.0 }, { 0.64f, 1.0 / 8.0 },
+        { 0.65f, 1.0 / 8.0 }, { 0.68f, 3.0 / 32.0 }, { 0.72f, 1.0 / 12.0 }, { 0.76f, 1.0 / 16.0 },
+        { 0.8f, 3.0 / 64.0 }, { 0.84f, 1.0 / 24.0 }, { 0.88f, 1.0 / 32.0 }, { 0.92f, 3.0 / 128.0 },
+        { 0.96f, 1.0 / 48.0 }, { 0.99f, 1.0 / 64.0 }, { 1.0f, 1.0 / 64.0 }, { -0.5f, 1.0 / 8.0 }, { 1.5f, 1.0 / 8.0 },
     };
 
     SequencerVoice voice;
     for (const auto& row : rows)
     {
-        const int index = (int) (row.value * 25.0f);
-        EXPECT_EQ (voice.sequencerRateToStepLength (row.value), row.wholeNotes) << row.value << " index " << index;
+        EXPECT_EQ (voice.sequencerRateToStepLength (row.value), row.wholeNotes) << row.value;
         EXPECT_EQ (voice.getStepLength(), row.wholeNotes);
     }
 }
@@ -273,7 +273,7 @@ TEST (SequencerVoice, FreePendulumOfFourSteps)
 TEST (SequencerVoice, HostStepFollowsTheFloorOfTheBeatPositionOverBlocks)
 {
     struct Row { double bpm; float rateValue; int count; bool pendulum; };
-    const Row rows[] { { 120.0, 0.78f, 16, false }, { 137.5, 0.5f, 7, false }, { 60.0, 1.0f, 16, true },
+    const Row rows[] { { 120.0, 0.76f, 16, false }, { 137.5, 0.5f, 7, false }, { 60.0, 1.0f, 16, true },
                        { 174.0, 0.6f, 12, true }, { 90.0, 0.0f, 16, false } };
     const int blockSizes[] { 1, 17, 256, 1000, 64, 4096, 3, 511 };
 
@@ -324,7 +324,7 @@ TEST (SequencerVoice, HostPositionsWithinOneStepMakeNoStepChange)
 {
     auto voice = makeVoice();
     voice->hostLocked = true;
-    voice->sequencerRateToStepLength (0.78f);     // a 1/16 note: a quarter of a quarter note
+    voice->sequencerRateToStepLength (0.76f);     // a 1/16 note: a quarter of a quarter note
     voice->samplesPerStep = 6000.0;
     CycleEndCounter ends (*voice);
 
@@ -398,9 +398,15 @@ TEST (SequencerVoice, DisabledVoiceIsSilentAndStandsStill)
         voice->renderSample();
     const int step = voice->getStep();
     const double counter = voice->getSampleCounter();
-    const double readPosition = voice->pulse.getReadPosition();
 
+    // Switched off, the sequence stands still at once; the sound fades out within 5 ms and is then
+    // exactly silent, with the pulse standing still too.
     voice->enabled = false;
+    const int fadeSamples = (int) std::ceil (0.005 * voice->getSampleRate()) + 1;
+    for (int j = 0; j < fadeSamples; ++j)
+        voice->renderSample();
+
+    const double readPosition = voice->pulse.getReadPosition();
     for (int j = 0; j < 10000; ++j)
         ASSERT_EQ (voice->renderSample(), 0.0f);
 

@@ -2,7 +2,8 @@
 // processor (block pieces, MIDI, parameter values, play head) and the host (events) shows.
 
 #include "formats/clap/ClapAdapter.h"
-#include "formats/clap/ClapTestHost.h"
+#include "hosting/clap/ClapEvents.h"
+#include "hosting/clap/ClapHost.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@ namespace
 {
     using mivex::clap::ClapAdapter;
     using mivex::clap::ClapParameterTable;
+    using namespace mivex::hosting;
 
     /** Records every processBlock call; optionally changes a parameter as the processor's own
         audio code would (a learned MIDI controller). */
@@ -141,7 +143,7 @@ namespace
     struct Fixture
     {
         explicit Fixture (bool withTimers = true, bool activateNow = true)
-            : host (withTimers), adapter (host.get(), clap_plugin_t {}, RecordingProcessor::create)
+            : host (ClapHost::Options { "MIVEX test host", withTimers }), adapter (host.get(), clap_plugin_t {}, RecordingProcessor::create)
         {
             EXPECT_TRUE (adapter.init());
             processor = RecordingProcessor::latest;
@@ -181,7 +183,7 @@ namespace
             return status;
         }
 
-        ClapTestHost host;
+        ClapHost host;
         ClapAdapter adapter;
         RecordingProcessor* processor = nullptr;
         ClapEventList in;
@@ -658,7 +660,7 @@ TEST (ClapAdapter, MonoConfigurationChangesTheProcessorsLayout)
 TEST (ClapAdapter, HostTimerDeliversJuceMessages)
 {
     Fixture f;
-    ASSERT_EQ (f.host.timerPeriods.size(), 1u);
+    ASSERT_EQ (f.host.timers.size(), 1u);
 
     bool delivered = false;
     juce::MessageManager::callAsync ([&delivered] { delivered = true; });
@@ -666,14 +668,14 @@ TEST (ClapAdapter, HostTimerDeliversJuceMessages)
     f.adapter.onTimer (12345); // someone else's timer: nothing happens
     EXPECT_FALSE (delivered);
 
-    f.adapter.onTimer (7);     // the id the test host handed out
+    f.adapter.onTimer (f.host.timers[0].id); // the id the host handed out
     EXPECT_TRUE (delivered);
 }
 
 TEST (ClapAdapter, WithoutHostTimersTheMainThreadCallbackStillDelivers)
 {
     Fixture f (false);
-    EXPECT_TRUE (f.host.timerPeriods.empty());
+    EXPECT_TRUE (f.host.timers.empty());
 
     bool delivered = false;
     juce::MessageManager::callAsync ([&delivered] { delivered = true; });

@@ -1,15 +1,15 @@
 // The built MIVEX.clap, loaded the way a CLAP host loads it: dlopen, clap_entry, the factory,
 // then the plug-in object and its extensions through their C function tables only.
 
-#include "formats/clap/ClapTestHost.h"
+#include "hosting/clap/ClapModule.h"
+#include "hosting/clap/ClapSession.h"
 #include "support/TemporaryHome.h"
 
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
-
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -17,13 +17,13 @@ namespace mivex::test
 {
 namespace
 {
-
+    using namespace mivex::hosting;
 
     /** The module, loaded once for the whole suite. */
     struct LoadedModule
     {
         std::unique_ptr<TemporaryHome> home;
-        void* handle = nullptr;
+        std::unique_ptr<ClapModule> clap;
         const clap_plugin_entry_t* entry = nullptr;
         const clap_plugin_factory_t* factory = nullptr;
     };
@@ -40,34 +40,26 @@ namespace
         return static_cast<const Extension*> (plugin->get_extension (plugin, id));
     }
 
-    /** One plug-in instance created through the factory, destroyed with the test. */
+    /** One plug-in instance created through the factory with a host of its own, destroyed with
+        the test. */
     struct Instance
     {
-        explicit Instance (ClapTestHost& host)
+        Instance()
         {
-            plugin = module().factory->create_plugin (module().factory, host.get(), "com.Zentavo.MIVEX");
-            initialised = plugin != nullptr && plugin->init (plugin);
+            std::string error;
+            session = module().clap->createClapSession (error, { "MIVEX test host" }, "com.Zentavo.MIVEX");
+            initialised = session != nullptr;
             if (initialised)
             {
-                params = extension<clap_plugin_params_t> (plugin, CLAP_EXT_PARAMS);
-                state = extension<clap_plugin_state_t> (plugin, CLAP_EXT_STATE);
+                plugin = session->plugin();
+                params = session->params();
+                state = session->state();
             }
         }
 
-        ~Instance()
-        {
-            if (plugin != nullptr)
-                plugin->destroy (plugin);
-        }
+        ClapHost& host() { return session->host(); }
 
-        clap_id idOf (const std::string& name) const
-        {
-            clap_param_info_t info {};
-            for (uint32_t i = 0; i < params->count (plugin); ++i)
-                if (params->get_info (plugin, i, &info) && name == info.name)
-                    return info.id;
-            return CLAP_INVALID_ID;
-        }
+        clap_id idOf (const std::string& name) const { return session->idOf (name); }
 
         double value (clap_id id) const
         {
@@ -90,6 +82,7 @@ namespace
             return out.data;
         }
 
+        std::unique_ptr<ClapSession> session;
         const clap_plugin_t* plugin = nullptr;
         bool initialised = false;
         const clap_plugin_params_t* params = nullptr;
@@ -126,32 +119,31 @@ protected:
     static void SetUpTestSuite()
     {
         auto& m = module();
-        if (m.handle != nullptr)
+        if (m.clap != nullptr)
             return;
 
         m.home = std::make_unique<TemporaryHome>();
-        m.handle = ::dlopen (MIVEX_CLAP_PATH, RTLD_NOW | RTLD_LOCAL);
-        ASSERT_NE (m.handle, nullptr) << ::dlerror();
 
-        m.entry = static_cast<const clap_plugin_entry_t*> (::dlsym (m.handle, "clap_entry"));
-        ASSERT_NE (m.entry, nullptr);
-        ASSERT_TRUE (m.entry->init (MIVEX_CLAP_PATH));
+        std::string error;
+        m.clap = ClapModule::open (MIVEX_CLAP_PATH, error);
+        ASSERT_NE (m.clap, nullptr) << error;
 
-        m.factory = static_cast<const clap_plugin_factory_t*> (m.entry->get_factory (CLAP_PLUGIN_FACTORY_ID));
-        ASSERT_NE (m.factory, nullptr);
+        m.entry = &m.clap->entry();
+        m.factory = &m.clap->factory();
     }
 
     static void TearDownTestSuite()
     {
+        // Deinitialises the entry; the module stays mapped, as hosts keep it: its runtime shuts
+        // down with the process.
         auto& m = module();
-        if (m.entry != nullptr)
-            m.entry->deinit();
-
-        // The module stays mapped, as hosts keep it: its runtime shuts down with the process.
+        m.clap.reset();
+        m.entry = nullptr;
+        m.factory = nullptr;
         m.home.reset();
     }
 
-    ClapTestHost host;
+    ClapHost host; // for calls on the factory itself
 };
 
 //==============================================================================
@@ -197,29 +189,28 @@ TEST_F (ClapDeliverable, FactoryRefusesOtherIdsAndIncompatibleHosts)
 
 TEST_F (ClapDeliverable, OffersTheInstrumentExtensions)
 {
-    Instance instance (host);
+    Instance instance;
     ASSERT_TRUE (instance.initialised);
     const auto* plugin = instance.plugin;
 
     EXPECT_EQ (plugin->desc, module().factory->get_plugin_descriptor (module().factory, 0));
 
     for (const char* id : { CLAP_EXT_AUDIO_PORTS, CLAP_EXT_AUDIO_PORTS_CONFIG, CLAP_EXT_NOTE_PORTS,
-                            CLAP_EXT_PARAMS, CLAP_EXT_STATE, CLAP_EXT_TIMER_SUPPORT })
+                            CLAP_EXT_PARAMS, CLAP_EXT_STATE, CLAP_EXT_TIMER_SUPPORT, "clap.gui" })
         EXPECT_NE (plugin->get_extension (plugin, id), nullptr) << id;
 
-    // The editor, embedded in the host's X11 window, with JUCE's descriptors on the host's loop.
-    EXPECT_NE (plugin->get_extension (plugin, "clap.gui"), nullptr);
+    // JUCE's descriptors join the host's loop while the editor is open.
     EXPECT_NE (plugin->get_extension (plugin, "clap.posix-fd-support"), nullptr);
     EXPECT_EQ (plugin->get_extension (plugin, "clap.no-such-extension"), nullptr);
 
     // JUCE's messages are delivered from a host timer.
-    ASSERT_EQ (host.timerPeriods.size(), 1u);
-    EXPECT_GT (host.timerPeriods[0], 0u);
+    ASSERT_EQ (instance.host().timers.size(), 1u);
+    EXPECT_GT (instance.host().timers[0].periodMs, 0u);
 }
 
 TEST_F (ClapDeliverable, AudioPortsAreOneStereoOutputCalledOutput)
 {
-    Instance instance (host);
+    Instance instance;
     ASSERT_TRUE (instance.initialised);
     const auto* ports = extension<clap_plugin_audio_ports_t> (instance.plugin, CLAP_EXT_AUDIO_PORTS);
 
@@ -240,7 +231,7 @@ TEST_F (ClapDeliverable, AudioPortsAreOneStereoOutputCalledOutput)
 
 TEST_F (ClapDeliverable, NotePortsTakeClapAndMidiNotesAndDeclareAnOutput)
 {
-    Instance instance (host);
+    Instance instance;
     ASSERT_TRUE (instance.initialised);
     const auto* notes = extension<clap_plugin_note_ports_t> (instance.plugin, CLAP_EXT_NOTE_PORTS);
 
@@ -321,7 +312,7 @@ namespace
 
 TEST_F (ClapDeliverable, FortyOneParametersWithStableIdsRangesAndDefaults)
 {
-    Instance instance (host);
+    Instance instance;
     ASSERT_TRUE (instance.initialised);
     const auto* params = instance.params;
     ASSERT_EQ (params->count (instance.plugin), (uint32_t) std::size (parameterRows));
@@ -369,7 +360,7 @@ TEST_F (ClapDeliverable, FortyOneParametersWithStableIdsRangesAndDefaults)
 
 TEST_F (ClapDeliverable, ValueTextsComeFromTheParameters)
 {
-    Instance instance (host);
+    Instance instance;
     ASSERT_TRUE (instance.initialised);
 
     struct Row { const char* name; double value; const char* text; };
@@ -400,7 +391,7 @@ TEST_F (ClapDeliverable, ValueTextsComeFromTheParameters)
 
 TEST_F (ClapDeliverable, TextsParseBackToValues)
 {
-    Instance instance (host);
+    Instance instance;
     ASSERT_TRUE (instance.initialised);
 
     struct Row { const char* name; const char* text; double value; double tolerance; };
@@ -430,7 +421,7 @@ TEST_F (ClapDeliverable, TextsParseBackToValues)
 
 TEST_F (ClapDeliverable, ValueTextIsCutToTheHostsBuffer)
 {
-    Instance instance (host);
+    Instance instance;
     ASSERT_TRUE (instance.initialised);
 
     char buffer[4] = { 'x', 'x', 'x', 'x' };
@@ -441,7 +432,7 @@ TEST_F (ClapDeliverable, ValueTextIsCutToTheHostsBuffer)
 //==============================================================================
 TEST_F (ClapDeliverable, ProcessesBlocksWithNoteAndParameterEvents)
 {
-    Instance instance (host);
+    Instance instance;
     ASSERT_TRUE (instance.initialised);
     const auto* plugin = instance.plugin;
 
@@ -500,7 +491,7 @@ TEST_F (ClapDeliverable, ProcessesBlocksWithNoteAndParameterEvents)
 
 TEST_F (ClapDeliverable, FlushSetsParametersWhileInactive)
 {
-    Instance instance (host);
+    Instance instance;
     ASSERT_TRUE (instance.initialised);
 
     ClapEventList in;
@@ -516,7 +507,7 @@ TEST_F (ClapDeliverable, FlushSetsParametersWhileInactive)
 
 TEST_F (ClapDeliverable, MonoConfigurationRendersOneChannel)
 {
-    Instance instance (host);
+    Instance instance;
     ASSERT_TRUE (instance.initialised);
     const auto* plugin = instance.plugin;
 
@@ -564,7 +555,7 @@ TEST_F (ClapDeliverable, MonoConfigurationRendersOneChannel)
 //==============================================================================
 TEST_F (ClapDeliverable, StateRoundTripsIntoASecondInstance)
 {
-    Instance first (host);
+    Instance first;
     ASSERT_TRUE (first.initialised);
 
     // Move a parameter of every kind away from its default, through the host's own path.
@@ -589,8 +580,8 @@ TEST_F (ClapDeliverable, StateRoundTripsIntoASecondInstance)
     EXPECT_NE (text.find ("EchoMix=\"0.25\""), std::string::npos);
     EXPECT_NE (text.find ("Version=\"1.0.0\""), std::string::npos);
 
-    ClapTestHost secondHost;
-    Instance second (secondHost);
+    Instance second;
+    auto& secondHost = second.host();
     ASSERT_TRUE (second.initialised);
     EXPECT_NE (second.value (second.idOf ("Echo Mix")), first.value (first.idOf ("Echo Mix")));
 
@@ -614,7 +605,7 @@ TEST_F (ClapDeliverable, StateRoundTripsIntoASecondInstance)
 
 TEST_F (ClapDeliverable, StateSaveCopesWithAStreamThatTakesLittleAtATime)
 {
-    Instance instance (host);
+    Instance instance;
     ASSERT_TRUE (instance.initialised);
 
     ClapMemoryOutStream whole, pieces (100);
@@ -627,7 +618,7 @@ TEST_F (ClapDeliverable, StateSaveCopesWithAStreamThatTakesLittleAtATime)
 
 TEST_F (ClapDeliverable, LoadingSomethingElseFailsAndChangesNothing)
 {
-    Instance instance (host);
+    Instance instance;
     ASSERT_TRUE (instance.initialised);
     const auto before = instance.save();
 
@@ -642,7 +633,7 @@ TEST_F (ClapDeliverable, LoadingSomethingElseFailsAndChangesNothing)
     EXPECT_FALSE (instance.state->load (instance.plugin, broken.get()));
 
     EXPECT_EQ (instance.save(), before);
-    EXPECT_EQ (host.rescans, 0);
+    EXPECT_EQ (instance.host().rescans, 0);
 }
 
 } // namespace mivex::test

@@ -3,7 +3,7 @@
 // a few blocks with MIDI, save the state and restore it into a second instance. The three
 // formats must agree with each other as well as with themselves.
 
-#include "DeliverableSession.h"
+#include "hosting/PluginModule.h"
 #include "support/TemporaryHome.h"
 
 #include <gtest/gtest.h>
@@ -15,32 +15,56 @@ namespace mivex::test
 {
 namespace
 {
+    using hosting::HostEvent;
+    using hosting::PluginFormat;
+    using hosting::PluginModule;
+    using hosting::PluginSession;
+
     constexpr double sampleRate = 48000.0;
     constexpr int blockSize = 256;
     constexpr int numBlocks = 24;
 
-    /** A fresh HOME for the program, set before any library is loaded. */
-    class TemporaryHomeEnvironment : public ::testing::Environment
-    {
-    public:
-        void SetUp() override { home = std::make_unique<TemporaryHome>(); ASSERT_TRUE (home->isValid()); }
-        void TearDown() override { home.reset(); }
-
-    private:
-        std::unique_ptr<TemporaryHome> home;
-    };
-
     const auto* const temporaryHome = ::testing::AddGlobalTestEnvironment (new TemporaryHomeEnvironment());
 
-    Deliverable& deliverable (const std::string& format)
+    /** Each deliverable's library, opened once per process. */
+    PluginModule* deliverable (const std::string& format)
     {
-        static std::map<std::string, std::unique_ptr<Deliverable>> opened;
-        auto& d = opened[format];
-        if (d == nullptr)
-            d = format == "VST2" ? openVst2 (MIVEX_VST2_PATH)
-              : format == "CLAP" ? openClap (MIVEX_CLAP_PATH)
-                                 : openAax (MIVEX_AAX_PATH);
-        return *d;
+        static std::map<std::string, std::unique_ptr<PluginModule>> opened;
+        auto& module = opened[format];
+        if (module == nullptr)
+        {
+            std::string error;
+            module = format == "VST2" ? hosting::openPluginModule (PluginFormat::vst2, MIVEX_VST2_PATH, error)
+                   : format == "CLAP" ? hosting::openPluginModule (PluginFormat::clap, MIVEX_CLAP_PATH, error)
+                                      : hosting::openPluginModule (PluginFormat::aax, MIVEX_AAX_PATH, error);
+            if (module == nullptr)
+                ADD_FAILURE() << format << ": " << error;
+        }
+        return module.get();
+    }
+
+    std::unique_ptr<PluginSession> createPrepared (const std::string& format)
+    {
+        std::string error;
+        auto* module = deliverable (format);
+        auto session = module != nullptr ? module->createSession (error) : nullptr;
+        if (session == nullptr || ! session->prepare (sampleRate, blockSize, error))
+        {
+            ADD_FAILURE() << format << ": " << error;
+            return nullptr;
+        }
+        return session;
+    }
+
+    void process (PluginSession& session, std::vector<HostEvent> midi, float* left, float* right)
+    {
+        float* outputs[] = { left, right };
+        hosting::ProcessBlock block;
+        block.outputs = outputs;
+        block.numOutputs = 2;
+        block.numFrames = blockSize;
+        block.events = std::move (midi);
+        session.process (block);
     }
 
     // Parameters by their place in the host's list: index, normalised value.
@@ -59,14 +83,14 @@ namespace
         { 40, 1.0f },           // Phaser Enable
     };
 
-    std::vector<MidiEvent> midiForBlock (int block)
+    std::vector<HostEvent> midiForBlock (int block)
     {
         switch (block)
         {
-            case 2:  return { { 10, { 0x90, 60, 100 } }, { 40, { 0xb0, 1, 64 } } };
-            case 6:  return { { 0, { 0x80, 60, 0 } } };
-            case 9:  return { { 128, { 0x91, 72, 90 } } };
-            case 12: return { { 255, { 0x91, 72, 0 } } };
+            case 2:  return { HostEvent::midiMessage (10, 0x90, 60, 100), HostEvent::midiMessage (40, 0xb0, 1, 64) };
+            case 6:  return { HostEvent::midiMessage (0, 0x80, 60, 0) };
+            case 9:  return { HostEvent::midiMessage (128, 0x91, 72, 90) };
+            case 12: return { HostEvent::midiMessage (255, 0x91, 72, 0) };
             default: return {};
         }
     }
@@ -81,7 +105,7 @@ namespace
         bool finite = true;
     };
 
-    std::vector<float> parametersOf (DeliverableSession& session)
+    std::vector<float> parametersOf (PluginSession& session)
     {
         std::vector<float> values;
         for (int i = 0; i < session.parameterCount(); ++i)
@@ -93,12 +117,9 @@ namespace
     {
         SessionResult result;
 
-        auto first = deliverable (format).createSession();
-        if (first == nullptr || ! first->prepare (sampleRate, blockSize))
-        {
-            ADD_FAILURE() << format << ": no instance";
+        auto first = createPrepared (format);
+        if (first == nullptr)
             return result;
-        }
 
         for (auto& [index, value] : scriptedSettings)
             first->setParameter (index, value);
@@ -106,7 +127,7 @@ namespace
         std::vector<float> left (blockSize), right (blockSize);
         for (int block = 0; block < numBlocks; ++block)
         {
-            first->process (midiForBlock (block), left.data(), right.data(), blockSize);
+            process (*first, midiForBlock (block), left.data(), right.data());
 
             for (int i = 0; i < blockSize; ++i)
             {
@@ -118,14 +139,15 @@ namespace
         result.parameters = parametersOf (*first);
         result.state = first->saveState();
 
-        auto second = deliverable (format).createSession();
-        if (second == nullptr || ! second->prepare (sampleRate, blockSize) || ! second->loadState (result.state))
+        std::string error;
+        auto second = createPrepared (format);
+        if (second == nullptr || ! second->loadState (result.state, error))
         {
-            ADD_FAILURE() << format << ": state not restored";
+            ADD_FAILURE() << format << ": state not restored " << error;
             return result;
         }
 
-        second->process ({}, left.data(), right.data(), blockSize);
+        process (*second, {}, left.data(), right.data());
         result.restored = parametersOf (*second);
         result.restoredState = second->saveState();
         return result;

@@ -14,27 +14,31 @@ namespace mivex::render
 namespace
 {
     /** A plug-in stand-in that writes a known signal and records what the session hands it. */
-    struct ScriptedPlugin : RenderPlugin
+    struct ScriptedPlugin : PluginSession
     {
-        juce::String describe() const override { return "scripted"; }
-        juce::StringArray parameterIds() const override { return {}; }
-        bool setParameter (const juce::String&, float, juce::String&) override { return true; }
-        float getParameter (const juce::String&) const override { return -1.0f; }
-        bool loadState (const juce::MemoryBlock&, juce::String&) override { return true; }
-        bool prepare (double, int, juce::String&) override { return true; }
-        void release() override {}
+        ScriptedPlugin() { pluginInfo.numOutputs = 2; }
 
-        void renderBlock (juce::AudioBuffer<float>& out, int numFrames, const TransportState& t, const std::vector<NoteEvent>& notes) override
+        int parameterCount() const override { return 0; }
+        std::string parameterName (int) const override { return {}; }
+        float getParameter (int) const override { return -1.0f; }
+        void setParameter (int, float) override {}
+        bool prepare (double, int, std::string&) override { return true; }
+        void release() override {}
+        std::vector<uint8_t> saveState() override { return {}; }
+        bool loadState (const std::vector<uint8_t>&, std::string&) override { return true; }
+
+        void process (const hosting::ProcessBlock& block) override
         {
-            blockSizes.push_back (numFrames);
+            const auto& t = *block.transport;
+            blockSizes.push_back (block.numFrames);
             blockBeats.push_back (t.beats);
-            for (const auto& n : notes)
+            for (const auto& n : block.events)
                 noteSamples.push_back (t.samples + n.sampleInBlock);
 
             // Every sample holds its own index within the render, scaled small.
             for (int ch = 0; ch < 2; ++ch)
-                for (int i = 0; i < numFrames; ++i)
-                    out.setSample (ch, i, (float) (t.samples + i) * 1.0e-6f * (ch == 0 ? 1.0f : -1.0f));
+                for (int i = 0; i < block.numFrames; ++i)
+                    block.outputs[ch][i] = (float) (t.samples + i) * 1.0e-6f * (ch == 0 ? 1.0f : -1.0f);
         }
 
         std::vector<int> blockSizes;

@@ -1,0 +1,31 @@
+#pragma once
+
+namespace vantle::news
+{
+
+// The maker's news document: one root element whose attributes announce a version and say what
+// kind of notice it is, e.g. <ZentavoNews version="1.2.0" kind="update"/>. Nothing else is read.
+inline constexpr const char* rootTag = "ZentavoNews";
+inline constexpr const char* versionAttribute = "version";
+inline constexpr const char* kindAttribute = "kind";
+
+/** A kind holding this word (compared with case) raises the unread flag; it also picks the
+    download icon of a notice (compared ignoring case). */
+inline constexpr const char* updateKeyword = "update";
+
+/** A kind holding this word (ignoring case) shows the round face icon; any other the newspaper. */
+inline constexpr const char* greetingKeyword = "hello";
+
+/** The shared setting holding the news service's base address; the product's identifier and
+    ".zvn" are appended to it. The default is a placeholder of the maker's (see the README): a
+    name under .example, which the service never requests. */
+inline constexpr const char* addressSettingKey = "ZV-NewsAddress";
+inline constexpr const char* defaultBaseAddress = "https://news.zentavo.example/";
+
+/** The maker-wide news switch in the shared settings (default on). */
+inline constexpr const char* newsSwitchKey = "ZV-pn1";
+
+/** The site whose account page an update notice links to (a placeholder as above). */
+inline constexpr const char* accountSite = "https://www.zentavo.example";
+
+} // namespace vantle::news

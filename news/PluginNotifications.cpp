@@ -1,0 +1,199 @@
+#include "news/PluginNotifications.h"
+
+#include "core/vantle/XmlFiles.h"
+#include "news/NewsDocument.h"
+
+namespace vantle
+{
+namespace
+{
+    const char* const productName = "MIVEX";
+    const char* const makerName = "Zentavo";
+
+    // A cache read at start-up saves the wait for the download; older news is not shown first.
+    constexpr double freshCacheHours = 36.0;
+
+    // The destructor's longest wait: a cancelled request ends within a tenth of a second.
+    constexpr int stopTimeoutMs = 2000;
+
+    // A cache is at most a capped answer with every line end widened to two bytes.
+    constexpr juce::int64 maximumCacheBytes = 2 * 64 * 1024;
+
+    /** The document's root when the text is a news document: our root tag (ignoring case) with a
+        version attribute. Parsed from bounded text by the checked reader, which refuses
+        malformed UTF-8 and any document type declaration, so nothing outside the text is read. */
+    std::unique_ptr<juce::XmlElement> parseNewsDocument (const juce::String& text)
+    {
+        auto root = parseXmlText (text);
+
+        if (root == nullptr || ! root->getTagName().equalsIgnoreCase (news::rootTag)
+            || root->getStringAttribute (news::versionAttribute).trim().isEmpty())
+            return nullptr;
+
+        return root;
+    }
+
+    /** Line feeds not already preceded by a carriage return become "\r\n"; lone returns stay. */
+    juce::String withCrLfLineEnds (const juce::String& text)
+    {
+        return text.replace ("\r\n", "\n").replace ("\n", "\r\n");
+    }
+}
+
+bool isNewerVersion (const juce::String& a, const juce::String& b)
+{
+    juce::StringArray piecesA, piecesB;
+    piecesA.addTokens (a, ".", "");
+    piecesB.addTokens (b, ".", "");
+
+    while (piecesA.size() < piecesB.size()) piecesA.add ("0");
+    while (piecesB.size() < piecesA.size()) piecesB.add ("0");
+
+    for (int i = 0; i < piecesA.size(); ++i)
+    {
+        const auto pieceA = parseLeadingInt (piecesA[i]);
+        const auto pieceB = parseLeadingInt (piecesB[i]);
+
+        if (pieceA != pieceB)
+            return pieceA > pieceB;
+    }
+
+    return false;
+}
+
+PluginNotifications::PluginNotifications (const juce::String& identifier)
+    : juce::Thread ("ZentavoPN"),
+      newsIdentifier (identifier),
+      settings (productName, makerName),
+      request (NewsRequestLimits {})
+{
+}
+
+PluginNotifications::~PluginNotifications()
+{
+    signalThreadShouldExit();
+    request.cancel();
+    stopThread (stopTimeoutMs);
+}
+
+void PluginNotifications::checkAtStartUp()
+{
+    {
+        const juce::ScopedLock lock (recordsLock);
+        records.clear();
+    }
+
+    auto& shared = settings.loadSharedSettings();
+    settings.loadProductSettings();
+
+    if (! settings.getSharedBool (news::newsSwitchKey, true))
+        return;
+
+    // With news off none of this runs: no news folder, no cache file, no thread, no request.
+    requestAddress = shared.getStringAttribute (news::addressSettingKey, news::defaultBaseAddress).trim()
+                     + newsIdentifier + ".zvn";
+    cacheFile = juce::File (settings.notificationsCacheFile());
+
+    if (cacheFile.existsAsFile())
+    {
+        const auto modified = cacheFile.getLastModificationTime().toMilliseconds();
+
+        // A failed query gives time 0, so the cache counts as too old.
+        const auto ageHours = (double) (juce::Time::currentTimeMillis() - modified) * 0.001 / 3600.0;
+
+        if (modified > 0 && ageHours <= freshCacheHours)
+            parseCache();
+    }
+    else if (! cacheFile.exists())
+    {
+        cacheFile.create();
+    }
+
+    startThread();
+}
+
+void PluginNotifications::run()
+{
+    if (threadShouldExit())
+        return;
+
+    const auto answer = request.post (requestAddress, juce::String (productName) + "/" + productVersion);
+
+    if (threadShouldExit())
+        return;
+
+    // Error pages, redirect loops, cut-off and oversized answers all leave the cache alone.
+    if (! answer.complete || answer.status != 200)
+        return;
+
+    const auto text = decodeUtf8 (answer.body.getData(), answer.body.getSize());
+
+    if (text.isEmpty() || text.containsIgnoreCase ("error"))
+        return;
+
+    if (parseNewsDocument (text) == nullptr)
+        return;
+
+    if (threadShouldExit() || ! storeInCache (text))
+        return;
+
+    parseCache();
+}
+
+bool PluginNotifications::storeInCache (const juce::String& text)
+{
+    // Written to a hidden sibling and renamed over the cache: a reader never sees half a file.
+    return replaceFileAtomically (cacheFile, withCrLfLineEnds (text));
+}
+
+void PluginNotifications::parseCache()
+{
+    juce::Array<NotificationRecord> parsed;
+    bool raiseUnread = false;
+
+    if (cacheFile.existsAsFile() && cacheFile.getSize() <= maximumCacheBytes)
+    {
+        juce::MemoryBlock content;
+
+        if (cacheFile.loadFileAsData (content))
+        {
+            if (auto root = parseNewsDocument (decodeUtf8 (content.getData(), content.getSize())))
+            {
+                const auto version = root->getStringAttribute (news::versionAttribute);
+                const auto kind = root->getStringAttribute (news::kindAttribute);
+
+                if (isNewerVersion (version, productVersion))
+                {
+                    parsed.add ({ "New Version Available: v." + version,
+                                  "Log in to your account to download the new version.",
+                                  juce::String (news::accountSite) + "/account/?source=pni",
+                                  kind });
+
+                    raiseUnread = kind.contains (news::updateKeyword);
+                }
+            }
+        }
+    }
+
+    {
+        const juce::ScopedLock lock (recordsLock);
+        records.swapWith (parsed);
+    }
+
+    if (raiseUnread)
+        hasUnread.store (1);
+}
+
+int PluginNotifications::getNumRecords() const
+{
+    const juce::ScopedLock lock (recordsLock);
+    return records.size();
+}
+
+juce::Array<NotificationRecord> PluginNotifications::getRecords() const
+{
+    const juce::ScopedLock lock (recordsLock);
+    return records;
+}
+
+} // namespace vantle

@@ -1,0 +1,123 @@
+#include "toolkit/SharedData.h"
+#include "ToolkitTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+using vantle::SharedData;
+using vantle::test::runMessagesUntil;
+
+/** One row of pixels with the given grey levels and alpha 255, and one at alpha 128. */
+juce::Image greyRow (std::initializer_list<int> levels, juce::uint8 alpha = 255)
+{
+    juce::Image image (juce::Image::ARGB, (int) levels.size(), 1, true, juce::SoftwareImageType());
+    int x = 0;
+    for (int v : levels)
+        image.setPixelAt (x++, 0, juce::Colour ((juce::uint8) v, (juce::uint8) v, (juce::uint8) v, alpha));
+    return image;
+}
+
+TEST (SharedData, BrightnessAndContrastMapComponentsAsTheFormulaSays)
+{
+    struct Row { float brightness, contrast; std::vector<int> in, out; };
+    const Row rows[] = {
+        { 0.5f, 0.0f, { 0, 64, 100, 128, 200, 255 }, { 64, 128, 164, 192, 255, 255 } },
+        { -0.5f, 0.0f, { 0, 64, 100, 128, 200, 255 }, { 0, 0, 36, 64, 136, 191 } },
+        { 0.1f, 0.0f, { 0, 64 }, { 12, 76 } },
+        { 0.0f, 0.5f, { 0, 64, 128, 200, 255 }, { 0, 33, 128, 234, 255 } },
+        { 0.0f, -0.5f, { 0, 64, 128, 200, 255 }, { 41, 84, 128, 176, 213 } },
+        { 0.0f, 0.0f, { 0, 1, 127, 128, 254, 255 }, { 0, 1, 127, 128, 254, 255 } },
+    };
+    for (auto& row : rows)
+    {
+        juce::Image source (juce::Image::ARGB, (int) row.in.size(), 1, true, juce::SoftwareImageType());
+        for (size_t i = 0; i < row.in.size(); ++i)
+            source.setPixelAt ((int) i, 0, juce::Colour ((juce::uint8) row.in[i], (juce::uint8) row.in[i], (juce::uint8) row.in[i]));
+        const auto result = SharedData::applyBrightnessContrast (source, row.brightness, row.contrast);
+        for (size_t i = 0; i < row.in.size(); ++i)
+        {
+            const auto c = result.getPixelAt ((int) i, 0);
+            EXPECT_EQ (c.getRed(), row.out[i]) << "b " << row.brightness << " c " << row.contrast << " in " << row.in[i];
+            EXPECT_EQ (c.getGreen(), row.out[i]);
+            EXPECT_EQ (c.getBlue(), row.out[i]);
+            EXPECT_EQ (c.getAlpha(), 255);
+        }
+        EXPECT_EQ (source.getPixelAt (0, 0).getRed(), row.in[0]) << "the source is left alone";
+    }
+}
+
+TEST (SharedData, AlphaIsKeptAndGreyHalfStaysPutUnderAnyContrast)
+{
+    for (float contrast : { -0.5f, -0.2f, 0.3f, 0.5f })
+    {
+        const auto result = SharedData::applyBrightnessContrast (greyRow ({ 128, 40 }, 255), 0.0f, contrast);
+        EXPECT_EQ (result.getPixelAt (0, 0).getRed(), 128);
+    }
+    juce::Image translucent (juce::Image::ARGB, 1, 1, true, juce::SoftwareImageType());
+    translucent.setPixelAt (0, 0, juce::Colour ((juce::uint8) 200, 100, 50, (juce::uint8) 77));
+    EXPECT_EQ (SharedData::applyBrightnessContrast (translucent, 0.3f, 0.4f).getPixelAt (0, 0).getAlpha(), 77);
+}
+
+TEST (SharedData, InstancesAreSharedAndANewStoreFollowsTheLastRelease)
+{
+    std::weak_ptr<SharedData> first;
+    {
+        auto a = SharedData::getInstance();
+        auto b = SharedData::getInstance();
+        EXPECT_EQ (a, b);
+        first = a;
+    }
+    EXPECT_TRUE (first.expired());
+    auto c = SharedData::getInstance();
+    ASSERT_NE (c, nullptr);
+    EXPECT_TRUE (c->getImages()->blackKnobStrip.isValid());
+}
+
+TEST (SharedData, ASynchronousPassInstallsAFreshSetAndZeroRestoresTheDecodedPictures)
+{
+    auto store = std::make_shared<SharedData>();
+    const auto original = store->getImages();
+    const auto before = original->backgroundImage.getPixelAt (400, 400);
+
+    store->setBrightnessContrast (0.5f, 0.0f);
+    const auto brighter = store->getImages();
+    EXPECT_NE (brighter, original);
+    EXPECT_EQ (original->backgroundImage.getPixelAt (400, 400), before) << "a set handed out never changes";
+    EXPECT_EQ (brighter->backgroundImage.getPixelAt (400, 400).getRed(), juce::jmin (255, before.getRed() + 64));
+    EXPECT_FLOAT_EQ (store->getBrightness(), 0.5f);
+
+    store->setBrightnessContrast (0.0f, 0.0f);
+    EXPECT_EQ (store->getImages()->backgroundImage.getPixelAt (400, 400), before);
+}
+
+TEST (SharedData, ThreadedPassNotifiesOnTheMessageThreadAndCollapsesRequests)
+{
+    auto store = std::make_shared<SharedData>();
+    int calls = 0;
+    juce::Component windowA, windowB;
+    store->setBrightnessContrast (0.1f, 0.0f, [&] { EXPECT_TRUE (juce::MessageManager::getInstance()->isThisTheMessageThread()); ++calls; }, &windowA);
+    store->setBrightnessContrast (0.2f, 0.1f, [&] { ++calls; }, &windowB);
+    store->setBrightnessContrast (-0.3f, 0.2f, [&] { ++calls; });
+
+    ASSERT_TRUE (runMessagesUntil ([&] { return calls == 3 && ! store->isRendering(); }, 20000));
+    EXPECT_FLOAT_EQ (store->getBrightness(), -0.3f) << "the latest values win";
+    EXPECT_FLOAT_EQ (store->getContrast(), 0.2f);
+}
+
+TEST (SharedData, ACompletionForAClosedWindowIsDropped)
+{
+    auto store = std::make_shared<SharedData>();
+    bool called = false, otherCalled = false;
+    auto window = std::make_unique<juce::Component>();
+    juce::Component other;
+    store->setBrightnessContrast (0.4f, 0.4f, [&] { called = true; }, window.get());
+    store->setBrightnessContrast (0.4f, 0.4f, [&] { otherCalled = true; }, &other);
+    window.reset();
+
+    ASSERT_TRUE (runMessagesUntil ([&] { return otherCalled && ! store->isRendering(); }, 20000));
+    vantle::test::runMessages (20);
+    EXPECT_FALSE (called);
+}
+
+} // namespace

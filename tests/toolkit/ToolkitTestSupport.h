@@ -1,0 +1,73 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+namespace juce
+{
+    // JUCE's one-message step of its event loop; never blocks when asked not to.
+    bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+}
+
+namespace vantle::test
+{
+
+/** Delivers the messages that are waiting, for up to the given time. */
+inline void runMessages (int milliseconds)
+{
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) milliseconds;
+    while (juce::Time::getMillisecondCounter() < end)
+        if (! juce::dispatchNextMessageOnSystemQueue (true))
+            juce::Thread::sleep (1);
+}
+
+/** Delivers messages until the condition holds or the time is up; true when it held. */
+template <typename Condition>
+bool runMessagesUntil (Condition condition, int milliseconds)
+{
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) milliseconds;
+    while (! condition())
+    {
+        if (juce::Time::getMillisecondCounter() >= end)
+            return false;
+        if (! juce::dispatchNextMessageOnSystemQueue (true))
+            juce::Thread::sleep (1);
+    }
+    return true;
+}
+
+/** Records the action messages a widget sends. */
+struct ActionRecorder : juce::ActionListener
+{
+    juce::StringArray messages;
+    void actionListenerCallback (const juce::String& message) override { messages.add (message); }
+};
+
+/** Texts of a menu's items, depth-first, sub-menus as "Name>" followed by their items and "<",
+    separators as "---", disabled items with a trailing " (off)". */
+inline juce::StringArray describeMenu (const juce::PopupMenu& menu)
+{
+    juce::StringArray out;
+    for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+    {
+        auto& item = it.getItem();
+        if (item.isSeparator)
+            out.add ("---");
+        else if (item.subMenu != nullptr)
+        {
+            out.add (item.text + ">");
+            out.addArray (describeMenu (*item.subMenu));
+            out.add ("<");
+        }
+        else
+            out.add (juce::String (item.itemID) + " " + item.text + (item.isEnabled ? "" : " (off)"));
+    }
+    return out;
+}
+
+inline juce::MouseEvent mouseEventOn (juce::Component& c, juce::Point<float> pos, juce::ModifierKeys mods, int clicks = 1)
+{
+    return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), pos, mods, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f,
+                             &c, &c, juce::Time::getCurrentTime(), pos, juce::Time::getCurrentTime(), clicks, false);
+}
+
+} // namespace vantle::test

@@ -1,0 +1,821 @@
+#include "toolkit/VantleKnob.h"
+
+#include "toolkit/ToolkitArt.h"
+
+namespace vantle
+{
+
+//==============================================================================
+// Style 1: a bubble that shows the value while the knob is pressed, dragged or wheeled.
+class VantleKnob::PopupDisplay : public juce::BubbleComponent, private juce::Timer
+{
+public:
+    explicit PopupDisplay (VantleKnob& k) : owner (k)
+    {
+        setAlwaysOnTop (true);
+        setLookAndFeel (&owner.getLookAndFeel());
+        setAllowedPlacement (owner.popupPlacement);
+        setAlpha (owner.bubbleOpacity);
+        font = owner.getLookAndFeel().getSliderPopupFont (owner);
+    }
+
+    ~PopupDisplay() override { setLookAndFeel (nullptr); }
+
+    void setText (const juce::String& newText)
+    {
+        text = newText;
+        setPosition (&owner, owner.popupDistance, owner.popupArrowLength);
+        repaint();
+    }
+
+    void startHideTimer (int ms) { startTimer (ms); }
+
+    void getContentSize (int& w, int& h) override
+    {
+        w = font.getStringWidth (text) + 18;
+        h = (int) (font.getHeight() * 1.6f);
+    }
+
+    void paintContent (juce::Graphics& g, int w, int h) override
+    {
+        g.setFont (font);
+        g.setColour (owner.findColour (juce::TooltipWindow::textColourId, true));
+        g.drawFittedText (text, juce::Rectangle<int> (w, h), juce::Justification::centred, 1);
+    }
+
+private:
+    void timerCallback() override
+    {
+        stopTimer();
+        owner.popupDisplay.reset();   // deletes this
+    }
+
+    VantleKnob& owner;
+    juce::Font font;
+    juce::String text;
+};
+
+//==============================================================================
+// Style 2: a rounded bubble under the knob, faded in and out.
+class VantleKnob::ValueBubble : public juce::Component, private juce::Timer
+{
+public:
+    explicit ValueBubble (VantleKnob& k) : owner (k)
+    {
+        setVisible (false);
+        setAlpha (0.0f);
+        setAlwaysOnTop (true);
+        setInterceptsMouseClicks (false, false);
+        setLookAndFeel (&owner.getLookAndFeel());
+        font = owner.getLookAndFeel().getSliderPopupFont (owner);
+        targetOpacity = owner.bubbleOpacity;
+    }
+
+    ~ValueBubble() override { setLookAndFeel (nullptr); }
+
+    void setText (const juce::String& newText)
+    {
+        animator.cancelAnimation (this, true);
+        text = newText;
+        const int w = (int) std::ceil (font.getStringWidthFloat (text)) + 20;
+        setBounds (owner.getX() + (owner.getWidth() - w) / 2 + (int) owner.bubbleOffsetX,
+                   owner.getY() + owner.getHeight() + 5 + (int) owner.bubbleOffsetY,
+                   w + 1, 3 + (int) (1.6f * font.getHeight()));
+        repaint();
+    }
+
+    void show()
+    {
+        stopTimer();
+        if (getAlpha() == 0.0f)
+        {
+            setVisible (true);
+            animator.animateComponent (this, getBounds(), targetOpacity, 300, false, 1.0, 1.0);
+        }
+    }
+
+    void startHideTimer (int ms) { startTimer (ms); }
+
+    void paint (juce::Graphics& g) override
+    {
+        g.fillAll (juce::Colours::transparentBlack);
+        auto r = getLocalBounds().toFloat().reduced (1.0f);
+        g.setColour (owner.findColour (juce::BubbleComponent::backgroundColourId, true));
+        g.fillRoundedRectangle (r, 7.0f);
+        g.setColour (owner.findColour (juce::BubbleComponent::outlineColourId, true));
+        g.drawRoundedRectangle (r, 7.0f, 1.0f);
+        g.setFont (font);
+        g.setColour (owner.findColour (juce::TooltipWindow::textColourId, true));
+        g.drawFittedText (text, getLocalBounds(), juce::Justification::centred, 1);
+    }
+
+    const juce::String& getText() const noexcept { return text; }
+
+private:
+    void timerCallback() override
+    {
+        stopTimer();
+        if (getAlpha() > 0.0f && isShowing())
+            animator.animateComponent (this, getBounds(), 0.0f, 300, true, 1.0, 1.0);
+        setVisible (false);
+        setAlpha (0.0f);
+    }
+
+    VantleKnob& owner;
+    juce::Font font;
+    juce::String text;
+    float targetOpacity = 0.95f;
+    juce::ComponentAnimator animator;
+};
+
+//==============================================================================
+// The typed-value bubble: Return writes the parameter, Escape or losing focus hides it.
+class VantleKnob::EditingBubble : public juce::Component, private juce::Timer, private juce::TextEditor::Listener
+{
+public:
+    explicit EditingBubble (VantleKnob& k) : owner (k)
+    {
+        setVisible (false);
+        setAlpha (0.0f);
+        setAlwaysOnTop (true);
+        setWantsKeyboardFocus (true);
+        setLookAndFeel (&owner.getLookAndFeel());
+        targetOpacity = owner.bubbleOpacity;
+
+        editor.setJustification (juce::Justification::centred);
+        editor.setFont (juce::Font (14.0f));
+        editor.setColour (juce::TextEditor::textColourId, juce::Colour (0xff202020));
+        editor.setText ("0", false);
+        editor.setWantsKeyboardFocus (true);
+        editor.addListener (this);
+        addAndMakeVisible (editor);
+    }
+
+    ~EditingBubble() override { setLookAndFeel (nullptr); }
+
+    void setText (const juce::String& newText)
+    {
+        const int w = owner.editBubbleWidth > 0 ? owner.editBubbleWidth : juce::jmax (owner.getWidth(), 50);
+        setBounds (owner.getX() + (int) owner.bubbleOffsetX - (w - owner.getWidth()) / 2,
+                   owner.getY() + owner.getHeight() + 5 + (int) owner.bubbleOffsetY, w, 28);
+        editor.setBounds (0, -2, w, 28);
+        editor.setText (newText, false);
+        repaint();
+    }
+
+    void show()
+    {
+        stopTimer();
+        if (getAlpha() == 0.0f)
+        {
+            setVisible (true);
+            animator.animateComponent (this, getBounds(), targetOpacity, 300, false, 1.0, 1.0);
+        }
+    }
+
+    void selectAndFocus()
+    {
+        editor.selectAll();
+        if (isShowing())
+            editor.grabKeyboardFocus();
+    }
+
+    void startHideTimer (int ms) { startTimer (ms); }
+    juce::TextEditor& getEditor() noexcept { return editor; }
+
+    void paint (juce::Graphics& g) override
+    {
+        g.fillAll (juce::Colours::transparentBlack);
+        auto r = getLocalBounds().toFloat().reduced (1.0f);
+        g.setColour (owner.findColour (juce::BubbleComponent::backgroundColourId, true));
+        g.fillRoundedRectangle (r, 7.0f);
+        g.setColour (owner.findColour (juce::BubbleComponent::outlineColourId, true));
+        g.drawRoundedRectangle (r, 7.0f, 1.0f);
+    }
+
+private:
+    void textEditorReturnKeyPressed (juce::TextEditor&) override
+    {
+        if (auto* p = owner.parameter)
+        {
+            const float value = p->getValueForText (editor.getText());
+            p->setValue (value);
+            p->sendValueChangedMessageToListeners (value);
+            editor.setText (p->getText (p->getValue(), 12), false);
+        }
+        editor.selectAll();
+    }
+
+    void textEditorEscapeKeyPressed (juce::TextEditor&) override { startTimer (250); }
+    void textEditorFocusLost (juce::TextEditor&) override { startTimer (500); }
+
+    void timerCallback() override
+    {
+        stopTimer();
+        if (getAlpha() > 0.0f && isShowing())
+            animator.animateComponent (this, getBounds(), 0.0f, 300, true, 1.0, 1.0);
+        setVisible (false);
+        setAlpha (0.0f);
+    }
+
+    VantleKnob& owner;
+    juce::TextEditor editor;
+    float targetOpacity = 0.95f;
+    juce::ComponentAnimator animator;
+};
+
+//==============================================================================
+VantleKnob::VantleKnob (const juce::String& componentName)
+    : juce::Slider (componentName)
+{
+    lockPicture = ToolkitArt::loadImage ("lockClosed.png");
+    lockIcon.setImage (lockPicture, juce::RectanglePlacement::centred);
+    lockIcon.setInterceptsMouseClicks (false, false);
+    lockIcon.setAlwaysOnTop (true);
+    lockIcon.setVisible (false);
+
+    labelFont = juce::Font ("VantleKnob", "Regular", 14.0f);
+}
+
+VantleKnob::~VantleKnob()
+{
+    valueBubble.reset();
+    popupDisplay.reset();
+    editingBubble.reset();
+    if (auto* p = lockIcon.getParentComponent())
+        p->removeChildComponent (&lockIcon);
+}
+
+void VantleKnob::setUp (juce::RangedAudioParameter* newParameter, const juce::Image& strip, int frames, int x, int y)
+{
+    if (newParameter != nullptr)
+    {
+        parameter = newParameter;
+        knobName = parameter->getName (50);
+        showNameInLabel();
+    }
+
+    if (getTextBoxPosition() != juce::Slider::NoTextBox)
+        setTextBoxStyle (juce::Slider::NoTextBox, true, 0, 0);
+    setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
+
+    if (newParameter != nullptr)
+    {
+        const int steps = parameter->getNumSteps();
+        setRange (0.0, 1.0, steps > 0 ? 1.0 / (double) steps : 0.0);
+        rangeLength = 1.0;
+        setValue (parameter->getValue(), juce::dontSendNotification);
+        if (! nameWhenIdle)
+            updateValueLabel();
+        setDoubleClickReturnValue (true, parameter->getDefaultValue(), juce::ModifierKeys::altModifier);
+        if (style != 3)
+        {
+            state.lockable = true;
+            valueEditing = true;
+            state.randomizerLockable = true;
+        }
+        setTitle (parameter->getName (50));
+    }
+    else
+    {
+        setRange (0.0, 1.0, 0.001);
+        setValue (0.5, juce::dontSendNotification);
+        if (! nameWhenIdle)
+            updateValueLabel();
+        setDoubleClickReturnValue (true, 0.5, juce::ModifierKeys::altModifier);
+    }
+
+    setFilmstrip (strip, frames);
+    labelGap = style == 0 ? 10.0f : 0.0f;
+    setKnobBounds (x, y, 0, 0.0f, labelGap);
+    contextMenu.setLookAndFeel (&getLookAndFeel());
+}
+
+void VantleKnob::setFilmstrip (const juce::Image& strip, int frames)
+{
+    filmstrip = strip;
+    if (filmstrip.isValid() && frames > 0)
+    {
+        frameCount = frames;
+        lastFrame = frames - 1;
+        frameHeight = filmstrip.getHeight() / frames;
+        frameWidth = filmstrip.getWidth();
+    }
+    else
+    {
+        frameCount = lastFrame = 0;
+    }
+
+    if (style == 0)
+    {
+        valueLabel.setFont (labelFont);
+        valueLabel.setJustificationType (juce::Justification::centred);
+        valueLabel.setText (knobName, juce::dontSendNotification);
+        valueLabel.setEditable (false, true, false);
+        valueLabel.removeListener (this);
+        valueLabel.addListener (this);
+        valueLabel.removeMouseListener (this);
+        valueLabel.addMouseListener (this, true);
+        addAndMakeVisible (valueLabel);
+    }
+    else
+    {
+        valueLabel.setVisible (false);
+    }
+    repaint();
+}
+
+void VantleKnob::setKnobRange (double minimum, double maximum, double interval)
+{
+    setRange (minimum, maximum, interval);
+    rangeLength = maximum - minimum;
+}
+
+void VantleKnob::setKnobBounds (int x, int y, int extraWidth, float newLabelX, float newLabelGap)
+{
+    const int d = juce::jmax (1, imageDivisor);
+    if (style == 0)
+    {
+        imageX = (float) extraWidth * 0.5f;
+        labelX = newLabelX;
+        labelGap = newLabelGap;
+        setBounds (x, y, (frameWidth + extraWidth) / d, (int) ((labelGap + (float) frameHeight) / (float) d) + 16);
+        valueLabel.setBounds ((int) labelX, (frameHeight + 6) / d, getWidth(), 16);
+    }
+    else
+    {
+        setBounds (x, y, juce::roundToInt ((float) frameWidth / (float) d), juce::roundToInt ((float) frameHeight / (float) d));
+    }
+}
+
+void VantleKnob::setImageScale (int divisor)
+{
+    imageDivisor = juce::jmax (1, divisor);
+    setKnobBounds (getX(), getY(), (int) imageX + (int) labelX + (int) labelGap, labelX, labelGap);
+    if (auto* p = getParentComponent())
+    {
+        p->addChildComponent (lockIcon);
+        lockIcon.setBounds (getX() + 2, getY() + 2, 13, 13);
+    }
+    else
+    {
+        addChildComponent (lockIcon);
+        lockIcon.setBounds (2, 2, 13, 13);
+    }
+    lockIcon.setVisible (isVisible() && state.locked);
+}
+
+void VantleKnob::placeLockIcon (int dx, int dy)
+{
+    if (getParentComponent() != nullptr && lockIcon.getParentComponent() == getParentComponent())
+        lockIcon.setBounds (getX() + dx, getY() + dy, 13, 13);
+    else
+        lockIcon.setBounds (dx, dy, 13, 13);
+}
+
+void VantleKnob::setKnobStyle (int newStyle, juce::Component* newBubbleParent)
+{
+    style = newStyle;
+    switch (style)
+    {
+        case 0:
+            valueLabel.setFont (labelFont);
+            valueLabel.setJustificationType (juce::Justification::centred);
+            valueLabel.setText (knobName, juce::dontSendNotification);
+            valueLabel.setEditable (false, true, false);
+            valueLabel.removeListener (this);
+            valueLabel.addListener (this);
+            valueLabel.removeMouseListener (this);
+            valueLabel.addMouseListener (this, true);
+            addAndMakeVisible (valueLabel);
+            valueLabel.setBounds ((int) labelX, (int) ((float) frameHeight + labelGap), getWidth(), 16);
+            break;
+        case 1:
+            popupDistance = 10; popupArrowLength = 15;
+            valueLabel.setVisible (false);
+            bubbleParent = newBubbleParent;
+            break;
+        case 2:
+            popupDistance = 10; popupArrowLength = -1;
+            valueLabel.setVisible (false);
+            bubbleParent = newBubbleParent;
+            break;
+        case 3:
+            setEnabled (false);
+            break;
+        case 4:
+            bubbleParent = nullptr;
+            valueEditing = false;
+            break;
+        default:
+            break;
+    }
+}
+
+void VantleKnob::setLocked (bool shouldBeLocked)
+{
+    if (state.lockable)
+    {
+        state.locked = shouldBeLocked;
+        state.randomizerLock = shouldBeLocked;
+        lockIcon.setVisible (shouldBeLocked);
+        visibilityChanged();
+    }
+    else
+    {
+        lockIcon.setVisible (false);
+    }
+    if (state.randomizerLockable)
+        state.randomizerLock = shouldBeLocked;
+}
+
+void VantleKnob::setFrameFromParameterIndex (bool useIndex, juce::RangedAudioParameter* indexParameter)
+{
+    frameFromParameter = useIndex;
+    frameParameter = indexParameter;
+    repaint();
+}
+
+void VantleKnob::addListeners (juce::Slider::Listener* sliderListener, juce::ActionListener* actionListener)
+{
+    if (sliderListener != nullptr)
+        addListener (sliderListener);
+    if (actionListener != nullptr)
+        addActionListener (actionListener);
+}
+
+void VantleKnob::updateFromParameter()
+{
+    if (parameter == nullptr || mouseIsDown)
+        return;
+    const double v = parameter->getValue();
+    if (getValue() != v)
+    {
+        setValue (v, juce::dontSendNotification);
+        if (! nameWhenIdle)
+            updateValueLabel();
+    }
+}
+
+void VantleKnob::updateValueLabel()
+{
+    valueLabel.setText (getTextFromValue (getValue()), juce::dontSendNotification);
+}
+
+bool VantleKnob::isPointerOverKnobOrLabel() const
+{
+    return isMouseOver (false) || valueLabel.isMouseOver (true);
+}
+
+void VantleKnob::showNameInLabel()
+{
+    if (nameWhenIdle && ! isPointerOverKnobOrLabel() && ! valueLabel.isBeingEdited())
+        valueLabel.setText (knobName, juce::dontSendNotification);
+}
+
+juce::String VantleKnob::getTextFromValue (double value)
+{
+    if (parameter != nullptr)
+        return parameter->getText ((float) value, 4);
+    return "na";
+}
+
+int VantleKnob::getFrameIndex() const
+{
+    if (frameFromParameter && frameParameter != nullptr)
+    {
+        const auto& range = frameParameter->getNormalisableRange();
+        return juce::roundToInt (range.convertFrom0to1 (frameParameter->getValue()) - range.start);
+    }
+    return (int) ((getValue() - getMinimum()) / rangeLength * (double) lastFrame);
+}
+
+void VantleKnob::paint (juce::Graphics& g)
+{
+    if (! filmstrip.isValid() || frameCount <= 0)
+        return;
+    const int d = juce::jmax (1, imageDivisor);
+    const int frame = getFrameIndex();
+    g.reduceClipRegion ((int) imageX, 0, frameWidth / d, frameHeight / d);
+    if (g.isClipEmpty())
+        return;
+    const float sx = ((float) frameWidth / (float) d) / (float) frameWidth;
+    const float sy = ((float) frameHeight / (float) d) / (float) frameHeight;
+    g.setImageResamplingQuality (juce::Graphics::highResamplingQuality);
+    g.drawImageTransformed (filmstrip.getClippedImage ({ 0, frameHeight * frame, frameWidth, frameHeight }),
+                            juce::AffineTransform::scale (sx, sy).translated (imageX, 0.0f));
+}
+
+//==============================================================================
+void VantleKnob::returnToDefault()
+{
+    if (! isEnabled() || ! isDoubleClickReturnEnabled())
+        return;
+    // Bracketed like a drag so the window wraps it in a change gesture.
+    startedDragging();
+    setValue (getDoubleClickReturnValue(), juce::sendNotificationSync);
+    stoppedDragging();
+}
+
+void VantleKnob::mouseDown (const juce::MouseEvent& e)
+{
+    mouseIsDown = true;
+    const auto mods = ParameterMenus::pressModifiers (e, state.leftHandedMouse);
+
+    if (mods.isAltDown())
+    {
+        returnToDefault();
+        return;
+    }
+    if (mods.isShiftDown() && valueEditing)
+    {
+        openEditingBubble();
+        return;
+    }
+    if (mods.isRightButtonDown())
+    {
+        if (valueEditing || state.lockable || state.randomizerLockable || state.midiLearnable)
+        {
+            buildContextMenu();
+            auto* target = state.menuAnchor == 1 && getParentComponent() != nullptr && getParentComponent()->getParentComponent() != nullptr
+                               ? getParentComponent()->getParentComponent() : static_cast<juce::Component*> (this);
+            ParameterMenus::show (contextMenu, *this, *target, 24, [this] (int r) { handleMenuResult (r); });
+        }
+        return;
+    }
+
+    if (valueEditing && editingBubble != nullptr)
+        editingBubble->startHideTimer (150);
+    if (style == 1 && popupDisplay == nullptr)
+        showPopupDisplay();
+    if (style == 2)
+    {
+        if (valueEditing && editingBubble != nullptr)
+            editingBubble->startHideTimer (250);
+        showValueBubble();
+    }
+    juce::Slider::mouseDown (e.withNewPosition (e.position));
+}
+
+void VantleKnob::mouseDrag (const juce::MouseEvent& e)
+{
+    mouseIsDown = true;
+    if (e.eventComponent != this)
+        return;
+    if (isEnabled())
+        juce::Slider::mouseDrag (e);
+    if (style == 0)
+        updateValueLabel();
+    else if (style == 1)
+        showPopupDisplay();
+    else if (style == 2 && ! e.mods.isShiftDown())
+    {
+        if (valueEditing && editingBubble != nullptr)
+            editingBubble->startHideTimer (150);
+        showValueBubble();
+    }
+}
+
+void VantleKnob::mouseUp (const juce::MouseEvent& e)
+{
+    mouseIsDown = false;
+    if (style == 1 && popupDisplay != nullptr)
+        popupDisplay->startHideTimer (500);
+    if (style == 2 && valueBubble != nullptr)
+        valueBubble->startHideTimer (500);
+    if (e.eventComponent == this)
+        juce::Slider::mouseUp (e);
+}
+
+void VantleKnob::mouseDoubleClick (const juce::MouseEvent& e)
+{
+    if (e.eventComponent != this || ! isEnabled())
+        return;
+    returnToDefault();
+    if (style == 2 && valueBubble != nullptr)
+    {
+        valueBubble->setText (getTextFromValue (getValue()));
+        valueBubble->show();
+        valueBubble->startHideTimer (600);
+    }
+}
+
+void VantleKnob::mouseEnter (const juce::MouseEvent&)
+{
+    if (style == 0)
+        startTimer (0, 200);
+}
+
+void VantleKnob::mouseExit (const juce::MouseEvent&)
+{
+    if (style == 0 && ! valueLabel.isBeingEdited())
+        startTimer (0, 450);
+    else if (style == 1 && popupDisplay != nullptr)
+        popupDisplay->startHideTimer (500);
+    else if (style == 2 && valueBubble != nullptr)
+        valueBubble->startHideTimer (500);
+}
+
+void VantleKnob::mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)
+{
+    if (style == 0)
+        updateValueLabel();
+
+    if (parameter != nullptr && parameter->isDiscrete() && parameter->getNumSteps() > 1)
+    {
+        const double step = 1.0 / (double) parameter->getNumSteps();
+        double move = wheel.deltaY > 0.0f ? step : -step;
+        if (wheel.isReversed)
+            move = -move;
+        double next = std::round ((move + getValue()) / step) * step;
+        if (next > getMaximum() + 1.0e-9)
+            next = getMinimum();
+        else if (next < getMinimum() - 1.0e-9)
+            next = getMaximum();
+        setValue (next, juce::sendNotificationSync);
+        if (! nameWhenIdle)
+            updateValueLabel();
+    }
+    else if (isEnabled())
+    {
+        juce::Slider::mouseWheelMove (e, wheel);
+    }
+    else
+    {
+        juce::Component::mouseWheelMove (e, wheel);
+    }
+
+    if (style == 1)
+    {
+        showPopupDisplay();
+        if (popupDisplay != nullptr)
+            popupDisplay->startHideTimer (500);
+    }
+    else if (style == 2)
+    {
+        if (valueEditing && editingBubble != nullptr)
+            editingBubble->startHideTimer (150);
+        showValueBubble();
+        if (valueBubble != nullptr)
+            valueBubble->startHideTimer (600);
+    }
+}
+
+void VantleKnob::showPopupDisplay()
+{
+    // The display lives in the bubble parent; a knob without one shows none.
+    if (bubbleParent == nullptr)
+        return;
+    if (popupDisplay == nullptr)
+    {
+        popupDisplay = std::make_unique<PopupDisplay> (*this);
+        bubbleParent->addChildComponent (*popupDisplay);
+    }
+    popupDisplay->setVisible (true);
+    popupDisplay->setText (getTextFromValue (getValue()));
+}
+
+void VantleKnob::showValueBubble()
+{
+    if (bubbleParent == nullptr)
+        return;
+    const bool created = valueBubble == nullptr;
+    if (created)
+    {
+        valueBubble = std::make_unique<ValueBubble> (*this);
+        bubbleParent->addChildComponent (*valueBubble);
+    }
+    valueBubble->setText (getTextFromValue (getValue()));
+    if (created || valueBubble->getAlpha() < bubbleOpacity)
+        valueBubble->show();
+}
+
+juce::Component* VantleKnob::getValueBubble() const noexcept { return valueBubble.get(); }
+
+void VantleKnob::openEditingBubble()
+{
+    if (parameter == nullptr)
+        return;
+    const auto text = parameter->getText (parameter->getValue(), 12);
+    if (editingBubble == nullptr)
+    {
+        editingBubble = std::make_unique<EditingBubble> (*this);
+        if (bubbleParent != nullptr)
+            bubbleParent->addChildComponent (*editingBubble);
+        editingBubble->setText (text);
+        editingBubble->show();
+    }
+    else
+    {
+        if (editingBubble->getAlpha() <= bubbleOpacity)
+            editingBubble->show();
+        editingBubble->setText (text);
+    }
+    editingBubble->selectAndFocus();
+}
+
+//==============================================================================
+void VantleKnob::buildContextMenu()
+{
+    contextMenu.clear();
+    const auto& ids = ParameterMenus::knobAndButtonIds;
+    if (valueEditing)
+    {
+        contextMenu.addItem (8, "Edit Value");
+        if (state.midiLearnable || state.lockable)
+            contextMenu.addSeparator();
+    }
+    if (state.midiLearnable)
+    {
+        juce::PopupMenu learn;
+        ParameterMenus::addLearnItems (learn, state, ids);
+        contextMenu.addSubMenu ("MIDI Learn", learn);
+        contextMenu.addSeparator();
+    }
+    if (state.lockable)
+    {
+        juce::PopupMenu lock;
+        ParameterMenus::addLockItems (lock, state, *this, ids);
+        contextMenu.addSubMenu ("Parameter Lock", lock);
+    }
+}
+
+void VantleKnob::handleMenuResult (int result)
+{
+    switch (result)
+    {
+        case 1: setLocked (true);  sendActionMessage (WidgetActions::lockParameterUpdate); break;
+        case 2: setLocked (false); sendActionMessage (WidgetActions::lockParameterUpdate); break;
+        case 3: sendActionMessage (WidgetActions::lockParameterAll); break;
+        case 4: sendActionMessage (WidgetActions::unlockParameterAll); break;
+        case 5: state.midiLearnState = 1; sendActionMessage (WidgetActions::midiLearning); break;
+        case 6: state.midiLearnState = 0; sendActionMessage (WidgetActions::midiLearnCancel); break;
+        case 7:
+            state.midiLearnState = 0;
+            state.removeLearnedMark = true;
+            sendActionMessage (WidgetActions::removeMidiLearned);
+            break;
+        case 8: openEditingBubble(); break;
+        default: break;
+    }
+}
+
+void VantleKnob::visibilityChanged()
+{
+    lockIcon.setVisible (isVisible() && state.locked);
+}
+
+void VantleKnob::lookAndFeelChanged()
+{
+    juce::Slider::lookAndFeelChanged();
+    contextMenu.setLookAndFeel (&getLookAndFeel());
+}
+
+//==============================================================================
+void VantleKnob::labelTextChanged (juce::Label* label)
+{
+    const double value = parameter != nullptr ? (double) parameter->getValueForText (label->getText()) : 0.0;
+    setValue (value, juce::sendNotificationSync);
+    if (! nameWhenIdle)
+        updateValueLabel();
+}
+
+void VantleKnob::editorShown (juce::Label*, juce::TextEditor&)
+{
+    const int d = juce::jmax (1, imageDivisor);
+    valueLabel.setBounds ((int) labelX + getWidth() / 2 - editorShiftWidth / 2, (frameHeight + 6) / d, getWidth(), 16);
+}
+
+void VantleKnob::editorHidden (juce::Label*, juce::TextEditor&)
+{
+    const int d = juce::jmax (1, imageDivisor);
+    valueLabel.setBounds ((int) labelX, (frameHeight + 6) / d, getWidth(), 16);
+    startTimer (0, 50);
+}
+
+void VantleKnob::timerCallback (int timerID)
+{
+    if (timerID != 0)
+        return;
+    if (valueLabel.isBeingEdited())
+    {
+        stopTimer (0);
+        return;
+    }
+    if (isPointerOverKnobOrLabel())
+    {
+        updateValueLabel();
+        return;
+    }
+    if (nameWhenIdle)
+        valueLabel.setText (knobName, juce::dontSendNotification);
+    stopTimer (0);
+}
+
+} // namespace vantle
+
+namespace vantle
+{
+juce::Component* VantleKnob::getEditingBubble() const noexcept { return editingBubble.get(); }
+juce::TextEditor* VantleKnob::getEditingBubbleEditor() const noexcept { return editingBubble != nullptr ? &editingBubble->getEditor() : nullptr; }
+}

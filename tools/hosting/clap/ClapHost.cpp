@@ -1,0 +1,105 @@
+#include "hosting/clap/ClapHost.h"
+
+#include <algorithm>
+#include <cstring>
+#include <iostream>
+
+namespace mivex::hosting
+{
+
+ClapHost::ClapHost() : ClapHost (Options {}) {}
+
+ClapHost::ClapHost (Options hostOptions) : options (std::move (hostOptions))
+{
+    host.clap_version = CLAP_VERSION_INIT;
+    host.host_data = this;
+    host.name = options.name.c_str();
+    host.vendor = "Zentavo";
+    host.url = "";
+    host.version = "1.0.0";
+
+    host.get_extension = [] (const clap_host_t* h, const char* id) -> const void*
+    {
+        auto& self = of (h);
+        if (std::strcmp (id, CLAP_EXT_PARAMS) == 0)       return &self.params;
+        if (std::strcmp (id, CLAP_EXT_STATE) == 0)        return &self.state;
+        if (std::strcmp (id, CLAP_EXT_THREAD_CHECK) == 0) return &self.threadCheck;
+        if (std::strcmp (id, CLAP_EXT_LOG) == 0)          return &self.log;
+        if (std::strcmp (id, CLAP_EXT_TIMER_SUPPORT) == 0 && self.options.timerSupport) return &self.timerExtension;
+        return nullptr;
+    };
+    host.request_restart = [] (const clap_host_t*) {};
+    host.request_process = [] (const clap_host_t*) {};
+    host.request_callback = [] (const clap_host_t* h)
+    {
+        ++of (h).callbackRequests;
+        of (h).callbackPending = true;
+    };
+
+    // Values are read from the plug-in when needed: a rescan or flush is only counted.
+    params.rescan = [] (const clap_host_t* h, clap_param_rescan_flags flags)
+    {
+        ++of (h).rescans;
+        of (h).lastRescanFlags = flags;
+    };
+    params.clear = [] (const clap_host_t*, clap_id, clap_param_clear_flags) {};
+    params.request_flush = [] (const clap_host_t* h) { ++of (h).flushRequests; };
+
+    timerExtension.register_timer = [] (const clap_host_t* h, uint32_t period, clap_id* id)
+    {
+        auto& self = of (h);
+        if (id == nullptr)
+            return false;
+
+        *id = self.timers.empty() ? 1 : self.timers.back().id + 1;
+        self.timers.push_back ({ *id, period, self.renderedSeconds + period / 1000.0 });
+        return true;
+    };
+    timerExtension.unregister_timer = [] (const clap_host_t* h, clap_id id)
+    {
+        auto& registered = of (h).timers;
+        const auto before = registered.size();
+        registered.erase (std::remove_if (registered.begin(), registered.end(), [id] (const Timer& t) { return t.id == id; }),
+                          registered.end());
+        return registered.size() != before;
+    };
+
+    state.mark_dirty = [] (const clap_host_t*) {};
+
+    threadCheck.is_main_thread = [] (const clap_host_t*) { return true; };
+    threadCheck.is_audio_thread = [] (const clap_host_t*) { return true; };
+
+    log.log = [] (const clap_host_t* h, clap_log_severity severity, const char* message)
+    {
+        auto& self = of (h);
+        if (message == nullptr)
+            return;
+
+        self.logMessages.emplace_back (message);
+        if (self.options.printWarnings && severity >= CLAP_LOG_WARNING)
+            std::cerr << "plug-in: " << message << "\n";
+    };
+}
+
+void ClapHost::serviceMainThread (const clap_plugin_t& plugin, const clap_plugin_timer_support_t* timerSupport, double now)
+{
+    renderedSeconds = now;
+
+    if (callbackPending)
+    {
+        callbackPending = false;
+        plugin.on_main_thread (&plugin);
+    }
+
+    // By index: a timer callback may register or unregister timers.
+    for (size_t i = 0; i < timers.size() && timerSupport != nullptr; ++i)
+    {
+        if (now < timers[i].dueSeconds)
+            continue;
+
+        timers[i].dueSeconds = now + std::max (1u, timers[i].periodMs) / 1000.0;
+        timerSupport->on_timer (&plugin, timers[i].id);
+    }
+}
+
+} // namespace mivex::hosting

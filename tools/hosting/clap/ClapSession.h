@@ -1,0 +1,67 @@
+#pragma once
+
+#include "formats/clap/ClapInterface.h"
+#include "hosting/PluginSession.h"
+#include "hosting/clap/ClapEvents.h"
+#include "hosting/clap/ClapHost.h"
+
+namespace mivex::hosting
+{
+
+/** One CLAP plug-in instance made through the factory, with a host object of its own.
+    Beside the format-neutral calls it hands out the plug-in and its extensions, so that a test
+    can drive the CLAP interface itself. */
+class ClapSession : public PluginSession
+{
+public:
+    ClapSession (const clap_plugin_factory_t& factory, const std::string& pluginId, ClapHost::Options hostOptions = {});
+    ~ClapSession() override;
+
+    /** The plug-in was created and initialised. */
+    bool isValid() const noexcept { return clapPlugin != nullptr; }
+
+    int parameterCount() const override { return (int) parameters.size(); }
+    std::string parameterName (int index) const override;
+    float getParameter (int index) const override;
+    void setParameter (int index, float normalisedValue) override;
+
+    bool prepare (double sampleRate, int maxBlockSize, std::string& error) override;
+    void process (const ProcessBlock& block) override;
+    void idle() override;
+    void release() override;
+
+    std::vector<uint8_t> saveState() override;
+    bool loadState (const std::vector<uint8_t>& state, std::string& error) override;
+
+    //==============================================================================
+    const clap_plugin_t* plugin() const noexcept { return clapPlugin; }
+    const clap_plugin_params_t* params() const noexcept { return paramsExtension; }
+    const clap_plugin_state_t* state() const noexcept { return stateExtension; }
+    ClapHost& host() noexcept { return clapHost; }
+
+    template <typename Extension>
+    const Extension* extension (const char* id) const
+    {
+        return static_cast<const Extension*> (clapPlugin->get_extension (clapPlugin, id));
+    }
+
+    /** The parameter's CLAP id by its name, or CLAP_INVALID_ID. */
+    clap_id idOf (const std::string& name) const;
+
+private:
+    void readPluginInfo();
+
+    ClapHost clapHost;
+    const clap_plugin_t* clapPlugin = nullptr;
+    const clap_plugin_params_t* paramsExtension = nullptr;
+    const clap_plugin_state_t* stateExtension = nullptr;
+    const clap_plugin_timer_support_t* timerSupport = nullptr;
+
+    std::vector<clap_param_info_t> parameters;
+    ClapEventList pending;   // parameter changes for the next block, then that block's events
+    int64_t steadyTime = 0;
+    double sampleRate = 48000.0;
+    bool active = false, processing = false;
+};
+
+} // namespace mivex::hosting
