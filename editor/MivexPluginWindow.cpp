@@ -9,8 +9,12 @@ namespace
 {
     const juce::Colour windowBackground (MivexEditor::backgroundColour);
 
-    // The sequencer panel's Enable pad.
-    const juce::Rectangle<int> sequencerEnableBounds (54, 276, 47, 44);
+    // The sequencer panel's Enable pad: its images are stored at twice their shown size.
+    const juce::Point<int> sequencerEnablePosition (54, 276);
+    constexpr int skinImageScale = 2;
+
+    // The loading overlay's dots advance at this pace during a re-render.
+    constexpr int overlayAnimationMs = 350;
 }
 
 MivexPluginWindow::MivexPluginWindow (MivexProcessor& p, MivexEditor& e)
@@ -42,6 +46,11 @@ MivexPluginWindow::MivexPluginWindow (MivexProcessor& p, MivexEditor& e)
     logoMenu.setLookAndFeel (processor.lookAndFeel.get());
     optionsMenu.setLookAndFeel (processor.lookAndFeel.get());
 
+    // Hidden until a re-render; on top of everything while shown.
+    loadingOverlay.setAlwaysOnTop (true);
+    addChildComponent (loadingOverlay);
+    loadingOverlay.setBounds (getLocalBounds());
+
     startTimer (refreshTimer, processor.guiRefreshMs);
 }
 
@@ -58,6 +67,7 @@ MivexPluginWindow::~MivexPluginWindow()
 
     stopTimer (refreshTimer);
     stopTimer (lockTimer);
+    loadingOverlay.stopTimer();
     openGLContext.detach();
 }
 
@@ -87,13 +97,17 @@ void MivexPluginWindow::setUpComponents()
     lastEchoSync = -1;
     lastOctaveBand = -1;
 
-    sequencerEnableButton.setClickingTogglesState (true);
-    sequencerEnableButton.setBounds (sequencerEnableBounds);
-    sequencerEnableButton.removeListener (this);
-    sequencerEnableButton.addListener (this);
-    if (processor.params.sequencerEnable != nullptr)
-        sequencerEnableButton.setToggleState (processor.params.sequencerEnable->getValue() >= 0.5f, juce::dontSendNotification);
+    const auto skin = processor.sharedData != nullptr ? processor.sharedData->getImages() : nullptr;
+    const juce::Image padRaised = skin != nullptr ? skin->smallPadRaisedImage : juce::Image();
+    const juce::Image padPressed = skin != nullptr ? skin->smallPadImage : juce::Image();
+
     addAndMakeVisible (sequencerEnableButton);
+    sequencerEnableButton.setUp (processor.params.sequencerEnable, padRaised, padPressed,
+                                 sequencerEnablePosition.x, sequencerEnablePosition.y);
+    sequencerEnableButton.addListeners (this, this);
+    sequencerEnableButton.setImageScale (skinImageScale);
+    sequencerEnableButton.setLeftHandedMouse (processor.leftHandedMouse);
+    sequencerEnableButton.setMidiLearnable (true);
 
     startTimer (lockTimer, lockDelayMs);
     ++buildCount;
@@ -105,23 +119,25 @@ void MivexPluginWindow::applyBrightnessContrast()
     if (processor.sharedData == nullptr)
         return;
 
-    // The store finishes on its own thread, possibly after the editor was closed: the rebuild
-    // goes to the message thread and finds the window only while it still exists. Taking the
-    // message-manager lock there instead would touch a deleted window, and would hang while a
-    // host that drives our event loop has stopped doing so.
-    juce::WeakReference<MivexPluginWindow> self (this);
-    processor.sharedData->setBrightnessContrast (processor.brightness, processor.contrast, [self]
-    {
-        juce::MessageManager::callAsync ([self]
-        {
-            if (auto* window = self.get())
-            {
-                window->buildTopBar();
-                window->setUpComponents();
-                window->repaint();
-            }
-        });
-    });
+    loadingOverlay.setVisible (true);
+    loadingOverlay.toFront (false);
+    loadingOverlay.startTimer (overlayAnimationMs);
+
+    // The store renders on its own thread and hands the rebuild to the message thread, and only
+    // while this window exists. Blocking its thread on the message-manager lock instead would
+    // rebuild a window the host may just have closed, and would hang with a host that has
+    // stopped driving our event loop.
+    processor.sharedData->setBrightnessContrast (processor.brightness, processor.contrast,
+                                                 [this] { finishReRender(); }, this);
+}
+
+void MivexPluginWindow::finishReRender()
+{
+    buildTopBar();
+    setUpComponents();
+    loadingOverlay.stopTimer();
+    loadingOverlay.setVisible (false);
+    repaint();
 }
 
 //==============================================================================
@@ -136,8 +152,8 @@ void MivexPluginWindow::mouseUp (const juce::MouseEvent&) {}
 
 juce::RangedAudioParameter* MivexPluginWindow::parameterOf (const juce::Component* control) const
 {
-    if (control == &sequencerEnableButton)
-        return processor.params.sequencerEnable;
+    if (auto* button = dynamic_cast<const vantle::VantleButton*> (control))
+        return button->getParameter();
     return nullptr;
 }
 
@@ -177,8 +193,7 @@ void MivexPluginWindow::comboBoxChanged (juce::ComboBox*) {}
 //==============================================================================
 void MivexPluginWindow::refreshFromProcessor()
 {
-    if (auto* enable = processor.params.sequencerEnable)
-        sequencerEnableButton.setToggleState (enable->getValue() >= 0.5f, juce::dontSendNotification);
+    sequencerEnableButton.updateFromParameter();
 }
 
 void MivexPluginWindow::timerCallback (int timerId)

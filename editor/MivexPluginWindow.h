@@ -1,6 +1,8 @@
 #pragma once
 
 #include "core/vantle/PluginSettings.h"
+#include "toolkit/LoadingOverlay.h"
+#include "toolkit/VantleButton.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -78,19 +80,26 @@ public:
     /** Copies the parameter values into the widgets without notification. */
     void refreshFromProcessor();
 
+    /** True from a brightness or contrast change until its rebuild. */
+    bool isReRendering() const noexcept { return loadingOverlay.isVisible(); }
+
     /** How many times the panels were built (the constructor's build counts). */
     int getBuildCount() const noexcept { return buildCount; }
 
     juce::OpenGLContext& getOpenGLContext() noexcept { return openGLContext; }
 
     /** The sequencer panel's Enable pad, bound to "Sequencer Enable". */
-    juce::Button& getSequencerEnableButton() noexcept { return sequencerEnableButton; }
+    vantle::VantleButton& getSequencerEnableButton() noexcept { return sequencerEnableButton; }
 
 private:
     /** The parameter a control of the window is bound to, null for controls without one. */
     juce::RangedAudioParameter* parameterOf (const juce::Component* control) const;
 
+    /** The rebuild after a re-render, on the message thread. */
+    void finishReRender();
+
     // Overlays and top bar.
+    vantle::LoadingOverlay loadingOverlay;
     juce::ImageComponent backgroundPicture;
     juce::PopupMenu logoMenu, optionsMenu;
     juce::Image windowButtonImages[16];
@@ -100,7 +109,7 @@ private:
     // Sequencer panel.
     int lastLengthIndex = -1;
     juce::Image rescanImages[2];
-    juce::ToggleButton sequencerEnableButton;
+    vantle::VantleButton sequencerEnableButton;
     int lastSequencerSync = -1;
 
     // Effects panel.
@@ -118,7 +127,6 @@ private:
 
     int buildCount = 0;
 
-    JUCE_DECLARE_WEAK_REFERENCEABLE (MivexPluginWindow)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MivexPluginWindow)
 };
 
