@@ -24,6 +24,11 @@ MivexPluginWindow::MivexPluginWindow (MivexProcessor& p, MivexEditor& e)
 {
     random.setSeedRandomly();
 
+    tellUser = [] (const juce::String& title, const juce::String& text)
+    {
+        juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::InfoIcon, title, text);
+    };
+
     setLookAndFeel (processor.lookAndFeel.get());
 
     openGLContext.setRenderer (this);
@@ -84,11 +89,6 @@ void MivexPluginWindow::buildTopBar()
     addAndMakeVisible (backgroundPicture);
     backgroundPicture.setInterceptsMouseClicks (false, false);
     backgroundPicture.setBounds (getLocalBounds());
-}
-
-void MivexPluginWindow::buildOptionsMenu()
-{
-    optionsMenu.clear();
 }
 
 void MivexPluginWindow::setUpComponents()

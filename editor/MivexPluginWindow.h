@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/vantle/PluginSettings.h"
+#include "editor/FolderOpener.h"
 #include "toolkit/LoadingOverlay.h"
 #include "toolkit/VantleButton.h"
 
@@ -91,7 +92,36 @@ public:
     /** The sequencer panel's Enable pad, bound to "Sequencer Enable". */
     vantle::VantleButton& getSequencerEnableButton() noexcept { return sequencerEnableButton; }
 
+    //==============================================================================
+    // The options menu and the actions it shares with the panels (MivexPluginWindowOptions.cpp).
+    void showOptionsMenu();
+    const juce::PopupMenu& getOptionsMenu() const noexcept { return optionsMenu; }
+
+    /** Starts a sample-bank rescan; the bank box is refilled once the processor has its result. */
+    void startBankRescan();
+    bool isBankListPending() const noexcept { return bankListPending; }
+
+    void openBanksFolder();
+    void chooseCustomBanksFolder();
+    void customBanksFolderChosen (const juce::File& folder);
+    void resetBanksFolder();
+    void togglePulseFadeout();
+    void toggleLeftHandedMouse();
+    void toggleGpuDrawing();
+    void setWindowScale (double scale);
+
+    /** Tells the user of a result in a message box (title, text); tests put a recorder here. */
+    std::function<void (const juce::String& title, const juce::String& text)> tellUser;
+
+    /** Shows the banks folder in the file browser; tests give it a recording launcher. */
+    FolderOpener folderOpener;
+
 private:
+    /** The left-handed mouse flag into every knob and button. */
+    void applyLeftHandedMouse();
+
+    std::unique_ptr<juce::FileChooser> fileChooser;
+
     /** The parameter a control of the window is bound to, null for controls without one. */
     juce::RangedAudioParameter* parameterOf (const juce::Component* control) const;
 
