@@ -219,6 +219,40 @@ TEST_P (EditorWindow, ClickOnTheEnablePadChangesItsParameterAsTheHostReadsIt)
     EXPECT_EQ (kinds[2], "gesture_end");
 }
 
+TEST_P (EditorWindow, DoubleClickOnTheCornerAsksTheHostForTheDesignSize)
+{
+    // The plug-in side of a resize: audioMasterSizeWindow in VST2, request_resize in CLAP.
+    const auto r = run ("open\npump 400\nresize 1545 915\npump 300\nevents\n"
+                        "xdotool mousemove --window %WINDOW 1540 910 click --repeat 2 --delay 60 1\npump 500\nsize\nevents\n"
+                        "pixel 10 10\nclose\n");
+
+    ASSERT_EQ (r.exitCode, 0) << r.text();
+    EXPECT_EQ (r.find ("size", 1), (std::vector<std::string> { "1030", "610", "window", "1030", "610" })) << r.text();
+
+    bool asked = false;
+    for (const auto& e : r.all ("event"))
+        asked = asked || (e.size() == 3 && e[0] == "request_resize" && e[1] == "1030" && e[2] == "610");
+    EXPECT_TRUE (asked) << r.text();
+    EXPECT_EQ (r.find ("pixel"), (std::vector<std::string> { "10", "10", background }));
+}
+
+TEST_P (EditorWindow, DraggingTheCornerKeepsTheAspectAndTheHostFollows)
+{
+    const auto r = run ("open\npump 400\n"
+                        "xdotool mousemove --window %WINDOW 1024 604 mousedown 1 mousemove --window %WINDOW 1200 640 "
+                        "mousemove --window %WINDOW 1400 700 mouseup 1\npump 600\nsize\nclose\n");
+
+    ASSERT_EQ (r.exitCode, 0) << r.text();
+    const auto size = r.find ("size", 1);
+    ASSERT_EQ (size.size(), 5u) << r.text();
+    const int width = number (size, 0), height = number (size, 1);
+    EXPECT_GT (width, 1030) << r.text();
+    EXPECT_LE (width, 2060);
+    EXPECT_NEAR ((double) width / height, 1030.0 / 610.0, 0.01) << width << " x " << height;
+    EXPECT_EQ (number (size, 3), width);  // the host's window follows the request
+    EXPECT_EQ (number (size, 4), height);
+}
+
 INSTANTIATE_TEST_SUITE_P (Deliverables, EditorWindow,
                           ::testing::Values (Format { "CLAP", MIVEX_CLAP_PATH }, Format { "VST2", MIVEX_VST2_PATH }),
                           [] (const auto& info) { return std::string (info.param.name); });
