@@ -78,7 +78,15 @@ void MivexProcessor::onParameterChanged()
 //==============================================================================
 void MivexProcessor::prepareToPlay (double newSampleRate, int maximumBlockSize)
 {
-    sampleRate = newSampleRate > 0.0 ? newSampleRate : 44100.0;
+    // A rate given but not supported (JUCE's VST2 wrapper cannot refuse one) leaves the units as
+    // they are and the output silent until a supported rate comes.
+    const bool given = newSampleRate > 0.0;
+    unsupportedSampleRate.store (given && ! supportsSampleRate (newSampleRate));
+
+    if (unsupportedSampleRate.load())
+        return;
+
+    sampleRate = given ? newSampleRate : 44100.0;
     blockSize = maximumBlockSize > 0 ? maximumBlockSize : 256;
     prepareBuffers (blockSize);
 

@@ -100,6 +100,14 @@ public:
     /** Audio thread: renders one block of sound into a buffer of two or more channels. */
     void renderBlock (juce::AudioBuffer<float>& buffer, int numSamples);
 
+    /** Audio thread: clears every unit's memory (filters, delays, effects) without allocating;
+        the render calls it when a block came out as no number. */
+    void clearUnitMemories() noexcept;
+
+    /** Raised by prepareToPlay for a rate outside what the plug-in supports; processBlock then
+        gives silence. Written while no audio runs, read by the audio thread. */
+    std::atomic<bool> unsupportedSampleRate { false };
+
     /** Audio thread: lets the last MIDI note drive the rate, the pulse pitch or the noise clock. */
     void applyMidiNote();
 

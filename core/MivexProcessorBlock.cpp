@@ -24,6 +24,12 @@ void MivexProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiB
     if (! buffer.hasBeenCleared())
         buffer.clear();
 
+    if (unsupportedSampleRate.load (std::memory_order_relaxed))
+    {
+        midi.clear();
+        return;
+    }
+
     // The MIDI channel setting filters only in the standalone application.
     if (juce::JUCEApplicationBase::isStandaloneApp())
         filterMidiByChannel (midi, midiChannel.load());
@@ -78,6 +84,7 @@ void MivexProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiB
     }
 
     renderChunked (buffer, numSamples);
+    applyBypassFade (buffer, numSamples);
 
     midi.clear();
 }

@@ -4,6 +4,26 @@
 
 namespace mivex
 {
+namespace
+{
+    bool isFinite (const float* samples, int numSamples) noexcept
+    {
+        // x * 0 is 0 for every finite x and NaN for infinities and NaN; the sum vectorises.
+        float probe = 0.0f;
+        for (int i = 0; i < numSamples; ++i)
+            probe += samples[i] * 0.0f;
+        return probe == 0.0f;
+    }
+}
+
+void MivexProcessor::clearUnitMemories() noexcept
+{
+    reset();
+    modulatedDelay.reset();
+    voice.pulseHighPass.reset();
+    voice.noiseHighPass.reset();
+    voice.noiseLowPass.reset();
+}
 
 void MivexProcessor::renderBlock (juce::AudioBuffer<float>& buffer, int numSamples)
 {
@@ -81,6 +101,16 @@ void MivexProcessor::renderBlock (juce::AudioBuffer<float>& buffer, int numSampl
             case EffectSlot::phaser:       phaser.process (left, right, numSamples, params.phaserMix->valueSmoother.smoother, params.phaserEnable->valueSmoother.smoother); break;
             case EffectSlot::spring:       spring.process (left, right, numSamples, params.springMix->valueSmoother.smoother, params.springEnable->valueSmoother.smoother); break;
         }
+    }
+
+    // Values from outside are sanitised where they enter, but a unit that ever holds a value that
+    // is no number would keep it in its memory for good: such a block is silenced and every unit
+    // starts again from silence.
+    if (! isFinite (left, numSamples) || ! isFinite (right, numSamples))
+    {
+        clearUnitMemories();
+        juce::FloatVectorOperations::clear (left, numSamples);
+        juce::FloatVectorOperations::clear (right, numSamples);
     }
 
     if (outputSaturation.load (std::memory_order_relaxed))

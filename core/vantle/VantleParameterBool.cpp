@@ -1,5 +1,7 @@
 #include "core/vantle/VantleParameterBool.h"
 
+#include "core/vantle/HostValue.h"
+
 namespace vantle
 {
 
@@ -13,7 +15,8 @@ VantleParameterBool::VantleParameterBool (const juce::ParameterID& id, bool defa
 
     valueToText = [this] (bool on, int) { return labels[on ? 1 : 0]; };
 
-    // The text is lowered before it is compared, so capitalised labels never match here.
+    // The labels compare without regard to case, like the words: with the labels "FREE" and
+    // "HOST", the text HOST that the parameter shows must read back as on.
     textToValue = [this] (const juce::String& text)
     {
         const auto lower = text.toLowerCase();
@@ -22,14 +25,14 @@ VantleParameterBool::VantleParameterBool (const juce::ParameterID& id, bool defa
             if (lower == word)
                 return true;
 
-        if (lower == labels[1])
+        if (labels[1].isNotEmpty() && text.equalsIgnoreCase (labels[1]))
             return true;
 
         for (auto* word : { "off", "no", "false", "disable", "disabled" })
             if (lower == word)
                 return false;
 
-        if (lower == labels[0])
+        if (labels[0].isNotEmpty() && text.equalsIgnoreCase (labels[0]))
             return false;
 
         return lower.getIntValue() != 0;
@@ -45,6 +48,7 @@ float VantleParameterBool::getValue() const
 
 void VantleParameterBool::setValue (float newValue)
 {
+    newValue = sanitiseNormalisedValue (newValue, getValue());
     value.exchange (newValue);
     valueSmoother.post (newValue);
 

@@ -1,5 +1,7 @@
 #include "core/vantle/VantleParameterChoice.h"
 
+#include "core/vantle/HostValue.h"
+
 #include <cmath>
 
 namespace vantle
@@ -46,7 +48,8 @@ float VantleParameterChoice::getValue() const
 
 void VantleParameterChoice::setValue (float newValue)
 {
-    value.exchange (range.snapToLegalValue (range.convertFrom0to1 (juce::jlimit (0.0f, 1.0f, newValue))));
+    newValue = sanitiseNormalisedValue (newValue, getValue());
+    value.exchange (range.snapToLegalValue (range.convertFrom0to1 (newValue)));
 
     if (changeCallback)
         changeCallback (getName (50), getValue());

@@ -1,5 +1,7 @@
 #include "core/vantle/VantleParameterFloat.h"
 
+#include "core/vantle/HostValue.h"
+
 #include <cmath>
 
 namespace vantle
@@ -81,8 +83,8 @@ float VantleParameterFloat::getValue() const
 
 void VantleParameterFloat::setValue (float newValue)
 {
-    normalisedSmoother.post (newValue);
-    const float normalised = juce::jlimit (0.0f, 1.0f, newValue);
+    const float normalised = sanitiseNormalisedValue (newValue, getValue());
+    normalisedSmoother.post (normalised);
     const float v = range.snapToLegalValue (range.convertFrom0to1 (normalised));
     value.exchange (v);
     lastNormalisedValue.exchange (normalised);
@@ -116,7 +118,29 @@ juce::String VantleParameterFloat::getText (float normalisedValue, int maximumLe
 float VantleParameterFloat::getValueForText (const juce::String& text) const
 {
     const float v = textToValue ? textToValue (text) : (float) text.getDoubleValue();
-    return range.convertTo0to1 (range.snapToLegalValue (v));
+
+    // "nan" or "inf" typed into a host's field reads as no change.
+    if (! std::isfinite (v))
+        return getValue();
+
+    const float normalised = sanitiseNormalisedValue (range.convertTo0to1 (range.snapToLegalValue (v)), getValue());
+    return valueShowing (text, normalised);
+}
+
+float VantleParameterFloat::valueShowing (const juce::String& text, float normalised) const
+{
+    // A text the parameter shows names a band of values; the parsed number can land a rounding
+    // step outside it ("53%" read as 0.52999 shows "52%"). Widening steps on both sides find the
+    // band's nearest value, so every shown text reads back to a value that shows it again.
+    if (getText (normalised, 0) == text)
+        return normalised;
+
+    for (float delta = 1.0e-7f; delta <= 0.02f; delta *= 2.0f)
+        for (const float candidate : { normalised + delta, normalised - delta })
+            if (candidate >= 0.0f && candidate <= 1.0f && getText (candidate, 0) == text)
+                return candidate;
+
+    return normalised;
 }
 
 bool VantleParameterFloat::isMetaParameter() const

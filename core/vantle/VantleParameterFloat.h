@@ -75,6 +75,10 @@ public:
 private:
     void initialise (float normalisedDefault);
 
+    /** The normalised value nearest to normalised that shows text; normalised itself when it
+        shows text or none nearby does (a text the parameter never shows). */
+    float valueShowing (const juce::String& text, float normalised) const;
+
     juce::NormalisableRange<float> range;
     std::atomic<float> value { 0.0f };
     // The normalised value as it was set: converting the value back would drift by a rounding

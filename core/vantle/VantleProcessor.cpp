@@ -34,6 +34,12 @@ void VantleProcessor::setBypassed (bool b)
     }
 }
 
+void VantleProcessor::applyBypassFade (juce::AudioBuffer<float>& buffer, int numSamples) noexcept
+{
+    numSamples = juce::jlimit (0, buffer.getNumSamples(), numSamples);
+    bypassRamps[bypassed ? 2 : 0].process (buffer, numSamples);
+}
+
 const juce::String VantleProcessor::getName() const
 {
     return productName;

@@ -20,9 +20,21 @@ public:
     /** Sets the bypass switch and restarts the bypass ramps when it changes. */
     virtual void setBypassed (bool shouldBeBypassed);
 
+    /** Audio thread: the bypass switch on the rendered output. Bypassed, the output fades to
+        silence over ramp 2 and stays silent; back on, it fades in over ramp 0. */
+    void applyBypassFade (juce::AudioBuffer<float>& buffer, int numSamples) noexcept;
+
     /** setStateInformation with an answer, for format entries that report one (CLAP's state
         load): true when the state was taken, false when the data was refused. */
     virtual bool loadHostState (const void* data, int sizeInBytes) = 0;
+
+    /** The sample rates the plug-in runs at: 8 kHz to 768 kHz. A format entry refuses to activate
+        at any other rate (a rate near zero would hang the units' phase arithmetic). */
+    static constexpr double minimumSampleRate = 8000.0, maximumSampleRate = 768000.0;
+    static bool supportsSampleRate (double rate) noexcept
+    {
+        return rate >= minimumSampleRate && rate <= maximumSampleRate;   // false for no number too
+    }
 
     const juce::String getName() const override;
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;

@@ -4,6 +4,7 @@
 #include "core/vantle/platform/RegularFile.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 
 namespace vantle
@@ -19,15 +20,47 @@ juce::String xmlToText (const juce::XmlElement& element)
     return element.toString (juce::XmlElement::TextFormat());
 }
 
+juce::File resolveLinks (const juce::File& file)
+{
+    // A chain of links ends at the file they stand for; a loop ends after a fixed number of hops.
+    auto target = file;
+    for (int hop = 0; hop < 40 && target.isSymbolicLink(); ++hop)
+    {
+        const auto next = target.getLinkedTarget();
+        if (next == target)
+            break;
+        target = next;
+    }
+
+    return target;
+}
+
 bool replaceFileAtomically (const juce::File& file, const juce::String& text)
 {
-    if (file == juce::File() || file.isDirectory())
+    if (file == juce::File())
         return false;
 
-    if (! file.getParentDirectory().createDirectory())
+    // A user's link (a file kept in a synced folder) stays a link: the new content goes to the
+    // file it points at, and the link is left alone.
+    const auto target = resolveLinks (file);
+
+    if (target.isDirectory())
         return false;
 
-    juce::TemporaryFile temporary (file, juce::TemporaryFile::useHiddenFile);
+    // Unchanged content is not written again: no new modification time, no sync, no wear.
+    const auto bytes = (size_t) text.getNumBytesAsUTF8();
+    if (target.existsAsFile() && (size_t) target.getSize() == bytes)
+    {
+        juce::MemoryBlock current;
+        if (platform::readRegularFile (target, bytes, platform::BoundedRead::whole, current)
+            && current.getSize() == bytes && (bytes == 0 || std::memcmp (current.getData(), text.toRawUTF8(), bytes) == 0))
+            return true;
+    }
+
+    if (! target.getParentDirectory().createDirectory())
+        return false;
+
+    juce::TemporaryFile temporary (target, juce::TemporaryFile::useHiddenFile);
 
     {
         juce::FileOutputStream out (temporary.getFile());

@@ -11,9 +11,15 @@ namespace vantle
     at 60 characters and "\r\n" line ends (juce::XmlElement's default text format). */
 juce::String xmlToText (const juce::XmlElement& element);
 
+/** The file a path stands for once its symbolic links are followed (the path itself when it
+    is no link). */
+juce::File resolveLinks (const juce::File& file);
+
 /** Replaces a file's content in one step: the text goes into a temporary sibling, which is
     flushed and then renamed over the file. A crash or a full disk leaves the old file whole.
-    Creates missing parent folders. Returns false when any step fails. */
+    A symbolic link is written through to its target and stays a link; content that would not
+    change is not written at all. Creates missing parent folders. Returns false when any step
+    fails. */
 bool replaceFileAtomically (const juce::File& file, const juce::String& text);
 
 /** xmlToText, written with replaceFileAtomically. */

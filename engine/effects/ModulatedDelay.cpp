@@ -17,6 +17,12 @@ int ModulatedDelay::spanFor (double rate) noexcept
     return std::min ((int) (rate * 0.002f), maximumSpan);
 }
 
+void ModulatedDelay::reset() noexcept
+{
+    for (auto& buffer : buffers)
+        buffer.clear();
+}
+
 void ModulatedDelay::prepare (double newSampleRate)
 {
     sampleRate = newSampleRate;
@@ -94,10 +100,11 @@ void ModulatedDelay::processSample (float& left, float& right) noexcept
         auto& buffer = buffers[ch];
 
         double readPosition = (double) (buffer.getWriteIndex() - 1) - (double) delay;
-        while (readPosition < 0.0)
+        readPosition = std::fmod (readPosition, (double) bufferLength);
+        if (readPosition < 0.0)
             readPosition += bufferLength;
-        while (readPosition >= bufferLength)
-            readPosition -= bufferLength;
+        if (! (readPosition >= 0.0 && readPosition < bufferLength))
+            readPosition = 0.0;   // no number, or a rounding onto the length
 
         const float delayed = interpolate (buffer, readPosition);
         buffer.write (*channels[ch]);

@@ -17,6 +17,9 @@ public:
 
     void prepare (double sampleRate);
 
+    /** Clears the delay memory; allocates nothing. */
+    void reset() noexcept;
+
     /** Settings that hold until the first processed sample, which takes over rate and depth. */
     void setRate (float hz) noexcept;
     void setDepth (float depth) noexcept;

@@ -9,6 +9,18 @@ namespace mivex
 
 float saturateSample (float x) noexcept
 {
+    // The curve's limit for large inputs. Beyond about 1.8e19 x squared overflows single
+    // precision and the fit gives infinity over infinity; long before that it equals its limit
+    // to single precision, so large and infinite inputs take the limit itself.
+    constexpr double limit = 0.821226666969744 / 0.814642734961073;
+    constexpr float largeInput = 1.0e12f;
+
+    if (std::isnan (x))
+        return 0.0f;
+
+    if (std::abs (x) > largeInput)
+        return (float) std::copysign (limit, (double) x);
+
     // A rational fit: |x| and x squared in single precision, the rest in double precision.
     const float a = std::abs (x);
     const float x2 = x * x;

@@ -12,8 +12,11 @@ float SineOscillator::next() noexcept
     const float value = (std::sin (phase) + 1.0f) * 0.5f;
     phase += twoPi * frequency / sampleRate;
 
-    while (phase > twoPi)
-        phase -= twoPi;
+    // One wrap by division: a subtraction loop never ends when the increment dwarfs the period.
+    if (phase > twoPi)
+        phase = std::fmod (phase, twoPi);
+    if (! std::isfinite (phase))
+        phase = 0.0f;
 
     return value;
 }

@@ -4,6 +4,8 @@
 
 #include "formats/aax/AAXStandIn.h"
 
+#include "core/vantle/VantleProcessor.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_audio_plugin_client/utility/juce_CreatePluginFilter.h>
 
@@ -69,7 +71,7 @@ public:
         const auto* stem = std::find_if (std::begin (stems), std::end (stems),
                                          [outputChannels] (const auto& s) { return s.channels == outputChannels; });
 
-        if (stem == std::end (stems) || sampleRate <= 0.0 || maxBlockSize <= 0)
+        if (stem == std::end (stems) || ! vantle::VantleProcessor::supportsSampleRate (sampleRate) || maxBlockSize <= 0)
             return false;
 
         auto layout = processor->getBusesLayout();

@@ -113,7 +113,10 @@ bool ClapAdapter::init()
 
 bool ClapAdapter::activate (double newSampleRate, uint32_t, uint32_t maxFrames)
 {
-    sampleRate = newSampleRate > 0.0 ? newSampleRate : 44100.0;
+    if (! vantle::VantleProcessor::supportsSampleRate (newSampleRate))
+        return false;
+
+    sampleRate = newSampleRate;
     const int blockSize = maxFrames > 0 ? (int) juce::jmin (maxFrames, (uint32_t) (1 << 20)) : 256;
 
     midi.ensureSize ((size_t) midiBufferBytes);
@@ -128,6 +131,7 @@ bool ClapAdapter::activate (double newSampleRate, uint32_t, uint32_t maxFrames)
 
 void ClapAdapter::deactivate()
 {
+    heldNotes.reset();
     processor->releaseResources();
     active = false;
 }
@@ -290,6 +294,33 @@ void ClapAdapter::addMidi (const uint8_t* bytes, int numBytes, int sampleInRende
     midiBytesUsed += numBytes + midiEventOverhead;
 }
 
+void ClapAdapter::endNotes (int key, int channel, uint8_t velocity, int sampleInRender) noexcept
+{
+    const bool anyKey = key == -1, anyChannel = channel == -1;
+
+    if ((! anyKey && ! juce::isPositiveAndBelow (key, 128)) || (! anyChannel && ! juce::isPositiveAndBelow (channel, 16)))
+        return;
+
+    // One key on one channel goes on as it is, held or not: the host may know of notes that
+    // reached the plug-in another way.
+    if (! anyKey && ! anyChannel)
+    {
+        const uint8_t bytes[3] = { (uint8_t) (0x80 | channel), (uint8_t) key, velocity };
+        addMidi (bytes, 3, sampleInRender);
+        heldNotes.reset ((size_t) (channel * 128 + key));
+        return;
+    }
+
+    for (int c = anyChannel ? 0 : channel; c <= (anyChannel ? 15 : channel); ++c)
+        for (int k = anyKey ? 0 : key; k <= (anyKey ? 127 : key); ++k)
+            if (heldNotes.test ((size_t) (c * 128 + k)))
+            {
+                const uint8_t bytes[3] = { (uint8_t) (0x80 | c), (uint8_t) k, velocity };
+                addMidi (bytes, 3, sampleInRender);
+                heldNotes.reset ((size_t) (c * 128 + k));
+            }
+}
+
 void ClapAdapter::handleEvent (const clap_event_header_t& event, uint32_t sampleInBlock, uint32_t renderStart)
 {
     if (event.space_id != CLAP_CORE_EVENT_SPACE_ID)
@@ -308,18 +339,24 @@ void ClapAdapter::handleEvent (const clap_event_header_t& event, uint32_t sample
 
             const auto& note = reinterpret_cast<const clap_event_note_t&> (event);
 
-            // Notes for every key or channel have no single MIDI message.
+            if (event.type != CLAP_EVENT_NOTE_ON)
+            {
+                const auto velocity = event.type == CLAP_EVENT_NOTE_OFF ? midiByte (note.velocity) : (juce::uint8) 0;
+                endNotes ((int) note.key, (int) note.channel, velocity, sampleInRender);
+                return;
+            }
+
+            // A note-on names one key on one channel; wildcards mean nothing there.
             if (! juce::isPositiveAndBelow ((int) note.key, 128) || ! juce::isPositiveAndBelow ((int) note.channel, 16))
                 return;
 
-            const bool on = event.type == CLAP_EVENT_NOTE_ON;
             uint8_t bytes[3];
-            bytes[0] = (uint8_t) ((on ? 0x90 : 0x80) | note.channel);
+            bytes[0] = (uint8_t) (0x90 | note.channel);
             bytes[1] = (uint8_t) note.key;
             // A note-on keeps a velocity of at least 1: 0 would read as a note-off.
-            bytes[2] = on ? juce::jmax ((juce::uint8) 1, midiByte (note.velocity))
-                          : (event.type == CLAP_EVENT_NOTE_OFF ? midiByte (note.velocity) : (juce::uint8) 0);
+            bytes[2] = juce::jmax ((juce::uint8) 1, midiByte (note.velocity));
             addMidi (bytes, 3, sampleInRender);
+            heldNotes.set ((size_t) (note.channel * 128 + note.key));
             return;
         }
 
@@ -336,6 +373,14 @@ void ClapAdapter::handleEvent (const clap_event_header_t& event, uint32_t sample
                 return;
 
             addMidi (message.data, juce::MidiMessage::getMessageLengthFromFirstByte (status), sampleInRender);
+
+            // Notes that come as MIDI end with a wildcard note-off too.
+            const auto note = (size_t) ((status & 0x0f) * 128 + (message.data[1] & 0x7f));
+            if ((status & 0xf0) == 0x90 && message.data[2] > 0)
+                heldNotes.set (note);
+            else if ((status & 0xf0) == 0x80 || (status & 0xf0) == 0x90)
+                heldNotes.reset (note);
+
             return;
         }
 
@@ -402,7 +447,7 @@ bool ClapAdapter::audioPortsConfigInfo (uint32_t index, clap_audio_ports_config_
     config.output_port_count = 1;
     config.has_main_input = false;
     config.main_input_channel_count = 0;
-    config.main_input_port_type = nullptr;
+    config.main_input_port_type = "";   // CLAP's texts are never null, even where unused
     config.has_main_output = true;
     config.main_output_channel_count = (uint32_t) c.channels;
     config.main_output_port_type = c.channels == 1 ? CLAP_PORT_MONO : CLAP_PORT_STEREO;

@@ -10,6 +10,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <atomic>
+#include <bitset>
 #include <memory>
 #include <optional>
 
@@ -95,6 +96,10 @@ private:
     void handleEvent (const clap_event_header_t& event, uint32_t sampleInBlock, uint32_t renderStart);
     void applyParameterEvent (const clap_event_param_value_t& event);
     void addMidi (const uint8_t* bytes, int numBytes, int sampleInRender) noexcept;
+
+    /** A note-off or choke, for one key on one channel or, with -1 for either, every held note
+        that matches (CLAP's wildcards); choke ends with velocity 0. */
+    void endNotes (int key, int channel, uint8_t velocity, int sampleInRender) noexcept;
     bool renderPiece (const OutputBus& bus, uint32_t start, uint32_t numFrames, bool canRender);
     void sendMidiOutput (uint32_t start, uint32_t numFrames, const clap_output_events_t* out) noexcept;
     void requestParameterFlush();
@@ -121,6 +126,7 @@ private:
     ClapPlayHead playHead;
     juce::MidiBuffer midi;
     int midiBytesUsed = 0;
+    std::bitset<16 * 128> heldNotes;          // audio thread: channel * 128 + key of notes passed on
     juce::AudioBuffer<float> pieceBuffer;       // refers to the host's channels, never allocates
 
 

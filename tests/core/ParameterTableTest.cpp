@@ -215,8 +215,10 @@ TEST (ParameterTexts, FixedTexts)
         { "EchoEnable", "off", 0.0f, 0.0f },
         { "EchoEnable", "2", 1.0f, 0.0f },
         { "EchoEnable", "abc", 0.0f, 0.0f },
-        // Capitalised labels are compared after lowering the text, so they never match.
-        { "SequencerSync", "HOST", 0.0f, 0.0f },
+        // The labels read back as they are shown, whatever their case.
+        { "SequencerSync", "HOST", 1.0f, 0.0f },
+        { "SequencerSync", "free", 0.0f, 0.0f },
+        { "SequencerTrigger", "SYNC", 1.0f, 0.0f },
     });
 }
 

@@ -28,7 +28,7 @@ TEST (ParameterClasses, LogKindDefaultAndClamping)
 
     p.setValue (1.3f);
     EXPECT_FLOAT_EQ (p.get(), 20000.0f);
-    EXPECT_FLOAT_EQ (p.normalisedSmoother.pendingTarget.load(), 1.3f);
+    EXPECT_FLOAT_EQ (p.normalisedSmoother.pendingTarget.load(), 1.0f);   // clamped as the value is
     EXPECT_EQ (calls, 3);
 }
 

@@ -1,3 +1,4 @@
+#include "core/MivexProcessor.h"
 #include "core/vantle/XmlFiles.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -126,6 +127,77 @@ TEST (XmlFiles, TheTextFormatHasTheDeclarationAndCarriageReturns)
     root.createNewChildElement ("C")->setAttribute ("a", 1);
 
     EXPECT_EQ (vantle::xmlToText (root), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<R>\r\n  <C a=\"1\"/>\r\n</R>\r\n");
+}
+
+} // namespace
+
+namespace
+{
+
+// A MIDI-learn file linked into a synced folder was replaced by a plain copy at every load.
+TEST (XmlFiles, AtomicWritesGoThroughLinksToTheirTarget)
+{
+    mivex::test::TemporaryDataRoot root;
+    const auto synced = root.documents().getChildFile ("Synced/MIVEX.zml");
+    ASSERT_TRUE (vantle::replaceFileAtomically (synced, "first"));
+
+    const auto link = root.documents().getChildFile ("Settings/MIVEX.zml");
+    ASSERT_TRUE (link.getParentDirectory().createDirectory());
+    ASSERT_TRUE (synced.createSymbolicLink (link, true));
+
+    // A link to a link ends at the same file.
+    const auto second = root.documents().getChildFile ("second.zml");
+    ASSERT_TRUE (link.createSymbolicLink (second, true));
+
+    for (const auto& path : { link, second })
+    {
+        const juce::String text = "written through " + path.getFileName();
+        ASSERT_TRUE (vantle::replaceFileAtomically (path, text));
+        EXPECT_TRUE (path.isSymbolicLink());
+        EXPECT_EQ (synced.loadFileAsString(), text);
+        EXPECT_EQ (path.loadFileAsString(), text);
+    }
+
+    EXPECT_EQ (vantle::resolveLinks (second), synced);
+    EXPECT_EQ (synced.getParentDirectory().getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1);
+}
+
+TEST (XmlFiles, ContentThatWouldNotChangeIsNotRewritten)
+{
+    mivex::test::TemporaryDataRoot root;
+    const auto file = root.documents().getChildFile ("settings.zvs");
+    ASSERT_TRUE (vantle::replaceFileAtomically (file, "same text"));
+
+    const auto past = juce::Time (2001, 0, 1, 12, 0);
+    ASSERT_TRUE (file.setLastModificationTime (past));
+
+    ASSERT_TRUE (vantle::replaceFileAtomically (file, "same text"));
+    EXPECT_EQ (file.getLastModificationTime(), past);
+
+    ASSERT_TRUE (vantle::replaceFileAtomically (file, "same size"));   // same length, other bytes
+    EXPECT_NE (file.getLastModificationTime(), past);
+    EXPECT_EQ (file.loadFileAsString(), "same size");
+}
+
+// The processor's own files: loading a MIDI-learn file through a link rewrites its bindings
+// through the link, which stays a link.
+TEST (XmlFiles, TheMidiLearnFileStaysALinkAcrossLoads)
+{
+    mivex::test::TemporaryDataRoot root;
+    const auto synced = root.documents().getChildFile ("Synced/MIVEX.zml");
+    ASSERT_TRUE (vantle::replaceFileAtomically (synced, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<MIVEX_MidiLearn EchoMix=\"74\"/>\r\n"));
+
+    const auto link = root.dataRoot().getChildFile ("Settings/MIVEX.zml");
+    ASSERT_TRUE (link.getParentDirectory().createDirectory());
+    ASSERT_TRUE (synced.createSymbolicLink (link, true));
+
+    {
+        mivex::MivexProcessor processor;
+        EXPECT_GE (processor.midiLearn.parameterForController (74), 0);
+    }
+
+    EXPECT_TRUE (link.isSymbolicLink());
+    EXPECT_TRUE (synced.loadFileAsString().contains ("EchoMix=\"74\""));
 }
 
 } // namespace
