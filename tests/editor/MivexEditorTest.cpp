@@ -217,6 +217,22 @@ TEST_F (MivexEditorTest, ClickOnTheEnablePadChangesTheParameterWithAGesture)
     EXPECT_EQ (editor->getWindow()->getSequencerEnableButton().getToggleState(), before);
 }
 
+TEST_F (MivexEditorTest, TheSharedAccelerationSettingAttachesOpenGLFromTheStart)
+{
+    for (const bool accelerate : { false, true })
+    {
+        auto file = root.dataRoot().getChildFile ("Settings/Zentavo.zvs");
+        file.getParentDirectory().createDirectory();
+        file.replaceWithText (juce::String ("<ZENTAVO_GLOBAL_SETTINGS ZV-AccelerateGUI=\"") + (accelerate ? "1" : "0") + "\"/>");
+
+        MivexProcessor processor;
+        auto editor = openEditor (processor);
+        // Attached before the editor adopts the window, so to the window itself.
+        auto* window = editor->getWindow();
+        EXPECT_EQ (window->getOpenGLContext().getTargetComponent(), accelerate ? window : nullptr);
+    }
+}
+
 TEST_F (MivexEditorTest, ASkinReRenderRebuildsThePanelsBehindTheLoadingOverlay)
 {
     MivexProcessor processor;

@@ -253,6 +253,23 @@ TEST_P (EditorWindow, DraggingTheCornerKeepsTheAspectAndTheHostFollows)
     EXPECT_EQ (number (size, 4), height);
 }
 
+TEST_P (EditorWindow, WithGpuDrawingOnTheEditorDrawsAndTakesClicks)
+{
+    const auto settings = home.folder / "Documents" / "Zentavo" / "Settings";
+    std::filesystem::create_directories (settings);
+    std::ofstream (settings / "Zentavo.zvs") << "<ZENTAVO_GLOBAL_SETTINGS ZV-AccelerateGUI=\"1\"/>";
+
+    const auto r = run ("open\npump 800\npixel 10 10\npixel 515 40\n"
+                        "xdotool mousemove --window %WINDOW 77 298 click 1\npump 300\nparam 0\nclose\ncycles 5\n");
+
+    ASSERT_EQ (r.exitCode, 0) << r.text();
+    for (const auto& pixel : r.all ("pixel"))
+        EXPECT_EQ (pixel.at (2), background);
+    EXPECT_DOUBLE_EQ (std::stod (r.find ("param").at (1)), 1.0);
+    EXPECT_EQ (r.find ("cycles"), (std::vector<std::string> { "5" }));
+    EXPECT_TRUE (r.has ("xerrors 0")) << r.text();
+}
+
 INSTANTIATE_TEST_SUITE_P (Deliverables, EditorWindow,
                           ::testing::Values (Format { "CLAP", MIVEX_CLAP_PATH }, Format { "VST2", MIVEX_VST2_PATH }),
                           [] (const auto& info) { return std::string (info.param.name); });
