@@ -233,7 +233,11 @@ TEST_F (MivexEditorTest, TheSharedAccelerationSettingAttachesOpenGLFromTheStart)
     }
 }
 
-TEST_F (MivexEditorTest, ASkinReRenderRebuildsThePanelsBehindTheLoadingOverlay)
+// The skin store renders on its own thread while the editor lives on the message thread; this
+// suite also runs under ThreadSanitizer (tools/test.sh takes every ...ThreadSafety suite).
+using MivexEditorThreadSafety = MivexEditorTest;
+
+TEST_F (MivexEditorThreadSafety, ASkinReRenderRebuildsThePanelsBehindTheLoadingOverlay)
 {
     MivexProcessor processor;
     auto editor = openEditor (processor);
@@ -253,7 +257,7 @@ TEST_F (MivexEditorTest, ASkinReRenderRebuildsThePanelsBehindTheLoadingOverlay)
     EXPECT_TRUE (window->getSequencerEnableButton().getNormalImage().isValid());
 }
 
-TEST_F (MivexEditorTest, ClosingDuringASkinReRenderLeavesNoCrashOrHang)
+TEST_F (MivexEditorThreadSafety, ClosingDuringASkinReRenderLeavesNoCrashOrHang)
 {
     MivexProcessor processor;
 
