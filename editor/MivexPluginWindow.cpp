@@ -8,13 +8,6 @@ namespace mivex
 namespace
 {
     const juce::Colour windowBackground (MivexEditor::backgroundColour);
-
-    // The sequencer panel's Enable pad: its images are stored at twice their shown size.
-    const juce::Point<int> sequencerEnablePosition (54, 276);
-    constexpr int skinImageScale = 2;
-
-    // The loading overlay's dots advance at this pace during a re-render.
-    constexpr int overlayAnimationMs = 350;
 }
 
 MivexPluginWindow::MivexPluginWindow (MivexProcessor& p, MivexEditor& e)
@@ -27,6 +20,11 @@ MivexPluginWindow::MivexPluginWindow (MivexProcessor& p, MivexEditor& e)
     tellUser = [] (const juce::String& title, const juce::String& text)
     {
         juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::InfoIcon, title, text);
+    };
+    askUser = [] (const juce::String& title, const juce::String& question, std::function<void (int)> answer)
+    {
+        juce::AlertWindow::showOkCancelBox (juce::MessageBoxIconType::QuestionIcon, title, question, "OK", "Cancel", nullptr,
+                                            juce::ModalCallbackFunction::create (std::move (answer)));
     };
 
     setLookAndFeel (processor.lookAndFeel.get());
@@ -51,10 +49,13 @@ MivexPluginWindow::MivexPluginWindow (MivexProcessor& p, MivexEditor& e)
     logoMenu.setLookAndFeel (processor.lookAndFeel.get());
     optionsMenu.setLookAndFeel (processor.lookAndFeel.get());
 
-    // Hidden until a re-render; on top of everything while shown.
+    // The overlays cover the whole window and stay hidden until their owners show them.
+    for (auto* overlay : { (juce::Component*) &aboutWindow, (juce::Component*) &loadingOverlay })
+    {
+        addChildComponent (overlay);
+        overlay->setBounds (getLocalBounds());
+    }
     loadingOverlay.setAlwaysOnTop (true);
-    addChildComponent (loadingOverlay);
-    loadingOverlay.setBounds (getLocalBounds());
 
     startTimer (refreshTimer, processor.guiRefreshMs);
 }
@@ -69,139 +70,49 @@ MivexPluginWindow::~MivexPluginWindow()
     setLookAndFeel (nullptr);
     logoMenu.setLookAndFeel (nullptr);
     optionsMenu.setLookAndFeel (nullptr);
+    pulseStartLine.setLookAndFeel (nullptr);
 
     stopTimer (refreshTimer);
     stopTimer (lockTimer);
-    loadingOverlay.stopTimer();
     openGLContext.detach();
 }
 
 //==============================================================================
-void MivexPluginWindow::loadImages()
-{
-    // The top-bar and rescan images join the resources with the top bar; until then the
-    // members stay empty and the buttons draw without them.
-}
-
-void MivexPluginWindow::buildTopBar()
-{
-    removeChildComponent (&backgroundPicture);
-    addAndMakeVisible (backgroundPicture);
-    backgroundPicture.setInterceptsMouseClicks (false, false);
-    backgroundPicture.setBounds (getLocalBounds());
-}
-
-void MivexPluginWindow::setUpComponents()
-{
-    lastSequencerSync = -1;
-    lastEchoSync = -1;
-    lastOctaveBand = -1;
-
-    const auto skin = processor.sharedData != nullptr ? processor.sharedData->getImages() : nullptr;
-    const juce::Image padRaised = skin != nullptr ? skin->smallPadRaisedImage : juce::Image();
-    const juce::Image padPressed = skin != nullptr ? skin->smallPadImage : juce::Image();
-
-    addAndMakeVisible (sequencerEnableButton);
-    sequencerEnableButton.setUp (processor.params.sequencerEnable, padRaised, padPressed,
-                                 sequencerEnablePosition.x, sequencerEnablePosition.y);
-    sequencerEnableButton.addListeners (this, this);
-    sequencerEnableButton.setImageScale (skinImageScale);
-    sequencerEnableButton.setLeftHandedMouse (processor.leftHandedMouse);
-    sequencerEnableButton.setMidiLearnable (true);
-
-    startTimer (lockTimer, lockDelayMs);
-    ++buildCount;
-}
-
 //==============================================================================
 void MivexPluginWindow::applyBrightnessContrast()
 {
     if (processor.sharedData == nullptr)
         return;
 
+    // The store finishes on its own thread, possibly after the editor was closed: the rebuild
+    // goes to the message thread and finds the window only while it still exists. Taking the
+    // message-manager lock there instead would touch a deleted window, and would hang while a
+    // host that drives our event loop has stopped doing so.
     loadingOverlay.setVisible (true);
     loadingOverlay.toFront (false);
-    loadingOverlay.startTimer (overlayAnimationMs);
+    loadingOverlay.startTimer (350);
 
-    // The store renders on its own thread and hands the rebuild to the message thread, and only
-    // while this window exists. Blocking its thread on the message-manager lock instead would
-    // rebuild a window the host may just have closed, and would hang with a host that has
-    // stopped driving our event loop.
-    processor.sharedData->setBrightnessContrast (processor.brightness, processor.contrast,
-                                                 [this] { finishReRender(); }, this);
-}
-
-void MivexPluginWindow::finishReRender()
-{
-    buildTopBar();
-    setUpComponents();
-    loadingOverlay.stopTimer();
-    loadingOverlay.setVisible (false);
-    repaint();
+    juce::WeakReference<MivexPluginWindow> self (this);
+    processor.sharedData->setBrightnessContrast (processor.brightness, processor.contrast, [self]
+    {
+        juce::MessageManager::callAsync ([self]
+        {
+            if (auto* window = self.get())
+            {
+                window->buildTopBar();
+                window->setUpComponents();
+                window->loadingOverlay.stopTimer();
+                window->loadingOverlay.setVisible (false);
+                window->repaint();
+            }
+        });
+    });
 }
 
 //==============================================================================
 void MivexPluginWindow::paint (juce::Graphics& g)
 {
     g.fillAll (windowBackground);
-}
-
-void MivexPluginWindow::mouseDown (const juce::MouseEvent&) {}
-void MivexPluginWindow::mouseDrag (const juce::MouseEvent&) {}
-void MivexPluginWindow::mouseUp (const juce::MouseEvent&) {}
-
-juce::RangedAudioParameter* MivexPluginWindow::parameterOf (const juce::Component* control) const
-{
-    if (auto* button = dynamic_cast<const vantle::VantleButton*> (control))
-        return button->getParameter();
-    return nullptr;
-}
-
-void MivexPluginWindow::sliderValueChanged (juce::Slider* slider)
-{
-    if (auto* parameter = parameterOf (slider))
-        parameter->setValueNotifyingHost ((float) slider->getValue());
-}
-
-void MivexPluginWindow::sliderDragStarted (juce::Slider* slider)
-{
-    if (auto* parameter = parameterOf (slider))
-        parameter->beginChangeGesture();
-}
-
-void MivexPluginWindow::sliderDragEnded (juce::Slider* slider)
-{
-    if (auto* parameter = parameterOf (slider))
-        parameter->endChangeGesture();
-}
-
-void MivexPluginWindow::changeListenerCallback (juce::ChangeBroadcaster*) {}
-
-void MivexPluginWindow::buttonClicked (juce::Button* button)
-{
-    if (auto* parameter = parameterOf (button))
-    {
-        parameter->beginChangeGesture();
-        parameter->setValueNotifyingHost (button->getToggleState() ? 1.0f : 0.0f);
-        parameter->endChangeGesture();
-    }
-}
-
-void MivexPluginWindow::actionListenerCallback (const juce::String&) {}
-void MivexPluginWindow::comboBoxChanged (juce::ComboBox*) {}
-
-//==============================================================================
-void MivexPluginWindow::refreshFromProcessor()
-{
-    sequencerEnableButton.updateFromParameter();
-}
-
-void MivexPluginWindow::timerCallback (int timerId)
-{
-    if (timerId == refreshTimer)
-        refreshFromProcessor();
-    else if (timerId == lockTimer)
-        stopTimer (lockTimer);
 }
 
 } // namespace mivex

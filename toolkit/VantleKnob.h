@@ -53,6 +53,8 @@ public:
     int getFrameIndex() const;
 
     juce::RangedAudioParameter* getParameter() const noexcept { return parameter; }
+    const juce::Image& getFilmstrip() const noexcept { return filmstrip; }
+    int getFrameCount() const noexcept { return frameCount; }
     int getKnobStyle() const noexcept { return style; }
     juce::Label& getValueLabel() noexcept { return valueLabel; }
     const juce::PopupMenu& getContextMenu() const noexcept { return contextMenu; }

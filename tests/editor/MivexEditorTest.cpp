@@ -254,7 +254,9 @@ TEST_F (MivexEditorThreadSafety, ASkinReRenderRebuildsThePanelsBehindTheLoadingO
     EXPECT_FLOAT_EQ (processor.sharedData->getBrightness(), 0.3f);
 
     // The rebuilt pad shows the re-rendered set.
-    EXPECT_TRUE (window->getSequencerEnableButton().getNormalImage().isValid());
+    auto* pad = dynamic_cast<juce::ImageButton*> (&window->getSequencerEnableButton());
+    ASSERT_NE (pad, nullptr);
+    EXPECT_TRUE (pad->getNormalImage().isValid());
 }
 
 TEST_F (MivexEditorThreadSafety, ClosingDuringASkinReRenderLeavesNoCrashOrHang)

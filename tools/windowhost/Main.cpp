@@ -15,6 +15,8 @@
 //   pixel X Y              print "pixel X Y RRGGBB" of the host window
 //   bbox X0 Y0 X1 Y1 RGB   print "bbox L T R B" of the pixels in [X0,X1) x [Y0,Y1) that differ
 //                          from the colour RGB (hex), or "bbox none"
+//   colours                print "colours N", the number of distinct colours in the window
+//   count RGB              print "count RGB N", how many pixels have exactly the colour RGB (hex)
 //   children               print "children N", the X windows inside the host's window
 //   rss                    print "rss KB", the host process's resident memory
 //   param INDEX            print "param INDEX VALUE NAME" as the host reads it
@@ -34,6 +36,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <set>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -220,6 +223,27 @@ int run (WindowPlugin& plugin, HostWindow& window, std::istream& script)
             }
             if (right < 0) std::cout << "bbox none\n";
             else std::cout << "bbox " << left << " " << top << " " << right << " " << bottom << "\n";
+        }
+        else if (command == "colours" || command == "count")
+        {
+            std::string hex;
+            words >> hex;
+            const auto wanted = (std::uint32_t) std::stoul (hex.empty() ? "0" : hex, nullptr, 16);
+            std::uint32_t* pixels = nullptr;
+            int width = 0, height = 0;
+            std::set<std::uint32_t> distinct;
+            long matching = 0;
+            if (window.capture (pixels, width, height))
+            {
+                for (size_t i = 0; i < (size_t) width * (size_t) height; ++i)
+                {
+                    distinct.insert (pixels[i]);
+                    matching += pixels[i] == wanted ? 1 : 0;
+                }
+                delete[] pixels;
+            }
+            if (command == "colours") std::cout << "colours " << distinct.size() << "\n";
+            else std::cout << "count " << hex << " " << matching << "\n";
         }
         else if (command == "children")
         {

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <iterator>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -99,6 +101,27 @@ int number (const std::vector<std::string>& words, size_t index)
     return index < words.size() ? std::stoi (words[index]) : -1;
 }
 
+/** Whether two "RRGGBB" colours differ by at most tolerance in every channel. */
+bool near (const std::string& a, const std::string& b, int tolerance = 8)
+{
+    const auto x = std::stoul (a, nullptr, 16), y = std::stoul (b, nullptr, 16);
+    for (int shift : { 16, 8, 0 })
+        if (std::abs ((int) ((x >> shift) & 0xff) - (int) ((y >> shift) & 0xff)) > tolerance)
+            return false;
+    return true;
+}
+
+// Points in flat parts of the design-size window (top bar, panel faces, the effects rack).
+const int flatPoints[][2] = { { 200, 20 }, { 5, 430 }, { 20, 600 }, { 1000, 430 }, { 600, 330 } };
+
+std::string pixelsAt (int numerator, int denominator)
+{
+    std::string script;
+    for (const auto& p : flatPoints)
+        script += "pixel " + std::to_string (p[0] * numerator / denominator) + " " + std::to_string (p[1] * numerator / denominator) + "\n";
+    return script;
+}
+
 struct Format
 {
     const char* name;
@@ -117,22 +140,18 @@ protected:
 TEST_P (EditorWindow, OpensAtTheDesignSizeAndDrawsTheLookAndFeelsColours)
 {
     const auto file = shot ("open");
-    const auto r = run ("open\npump 600\nsize\npixel 10 10\npixel 515 40\npixel 1000 300\nbbox 0 0 515 610 " + std::string (background)
+    const auto r = run ("open\npump 800\nsize\ncolours\ncount FFAC1C\ncount " + std::string (background)
                         + "\nshot " + file + "\nclose\n");
 
     ASSERT_EQ (r.exitCode, 0) << r.text();
     EXPECT_EQ (r.find ("size"), (std::vector<std::string> { "1030", "610" }));
     EXPECT_EQ (r.find ("size", 1), (std::vector<std::string> { "1030", "610", "window", "1030", "610" }));
-    for (const auto& pixel : r.all ("pixel"))
-        EXPECT_EQ (pixel.at (2), background) << pixel[0] << "," << pixel[1];
 
-    // Something besides the background is drawn: the sequencer's Enable pad at (54, 276), 47 x 44.
-    const auto box = r.find ("bbox");
-    ASSERT_EQ (box.size(), 4u) << r.text();
-    EXPECT_GE (number (box, 0), 54);
-    EXPECT_GE (number (box, 1), 276);
-    EXPECT_LE (number (box, 2), 54 + 47);
-    EXPECT_LE (number (box, 3), 276 + 44);
+    // The whole interface is drawn (skin art, text, widgets), not a blank fill ...
+    EXPECT_GT (number (r.find ("colours"), 0), 1000) << r.text();
+    // ... with the look-and-feel's own colours: the bank box's text and the window's fill.
+    EXPECT_GT (number (r.find ("count", 0), 1), 20) << r.text();
+    EXPECT_GT (number (r.find ("count", 1), 1), 0) << r.text();
 
     EXPECT_TRUE (std::filesystem::exists (file));
     EXPECT_TRUE (r.has ("xerrors 0")) << r.text();
@@ -140,11 +159,9 @@ TEST_P (EditorWindow, OpensAtTheDesignSizeAndDrawsTheLookAndFeelsColours)
 
 TEST_P (EditorWindow, HostResizeToHalfAndDoubleKeepsTheAspectAndScalesTheContent)
 {
-    // The drawn content of the left half, away from the resize corner.
-    const auto bbox = [] (int width, int height) { return "bbox 0 0 " + std::to_string (width / 2) + " " + std::to_string (height) + " " + background + "\n"; };
-    const auto r = run ("open\npump 500\n" + bbox (1030, 610)
-                        + "resize 515 305\npump 400\nsize\n" + bbox (515, 305) + "shot " + shot ("half") + "\n"
-                        + "resize 2060 1220\npump 400\nsize\n" + bbox (2060, 1220) + "shot " + shot ("double") + "\nclose\n");
+    const auto r = run ("open\npump 600\n" + pixelsAt (1, 1)
+                        + "resize 515 305\npump 400\nsize\n" + pixelsAt (1, 2) + "shot " + shot ("half") + "\n"
+                        + "resize 2060 1220\npump 400\nsize\n" + pixelsAt (2, 1) + "shot " + shot ("double") + "\nclose\n");
 
     ASSERT_EQ (r.exitCode, 0) << r.text();
     EXPECT_EQ (r.find ("resized", 0), (std::vector<std::string> { "515", "305" }));
@@ -152,15 +169,15 @@ TEST_P (EditorWindow, HostResizeToHalfAndDoubleKeepsTheAspectAndScalesTheContent
     EXPECT_EQ (r.find ("size", 1), (std::vector<std::string> { "515", "305", "window", "515", "305" }));
     EXPECT_EQ (r.find ("size", 2), (std::vector<std::string> { "2060", "1220", "window", "2060", "1220" }));
 
-    // The drawn content moves and grows with the scale (a pixel or two of rounding).
-    const auto design = r.find ("bbox", 0), half = r.find ("bbox", 1), twice = r.find ("bbox", 2);
-    ASSERT_EQ (design.size(), 4u);
-    ASSERT_EQ (half.size(), 4u);
-    ASSERT_EQ (twice.size(), 4u);
-    for (size_t i = 0; i < 4; ++i)
+    // Each part of the interface is where the scale puts it: the same colour at half and at
+    // twice the design coordinates.
+    const auto pixels = r.all ("pixel");
+    const size_t n = std::size (flatPoints);
+    ASSERT_EQ (pixels.size(), 3 * n) << r.text();
+    for (size_t i = 0; i < n; ++i)
     {
-        EXPECT_NEAR (number (half, i), number (design, i) / 2.0, 2.0) << i;
-        EXPECT_NEAR (number (twice, i), number (design, i) * 2.0, 3.0) << i;
+        EXPECT_TRUE (near (pixels[i].at (2), pixels[n + i].at (2))) << "half " << pixels[n + i][0] << "," << pixels[n + i][1];
+        EXPECT_TRUE (near (pixels[i].at (2), pixels[2 * n + i].at (2))) << "double " << pixels[2 * n + i][0] << "," << pixels[2 * n + i][1];
     }
 }
 
@@ -177,13 +194,18 @@ TEST_P (EditorWindow, TheChosenSizeIsUsedByTheNextEditor)
 
 TEST_P (EditorWindow, TwentyOpenCloseCyclesLeaveNoWindowMemoryOrError)
 {
-    const auto r = run ("cycles 3\nrss\ncycles 20\nrss\nchildren\nopen\npump 400\npixel 10 10\nclose\nchildren\n");
+    const auto r = run ("open\npump 600\n" + pixelsAt (1, 1) + "close\n"
+                        "cycles 3\nrss\ncycles 20\nrss\nchildren\nopen\npump 600\n" + pixelsAt (1, 1) + "close\nchildren\n");
 
     ASSERT_EQ (r.exitCode, 0) << r.text();
     EXPECT_EQ (r.find ("cycles", 1), (std::vector<std::string> { "20" }));
     EXPECT_EQ (r.find ("children", 0), (std::vector<std::string> { "0" }));
     EXPECT_EQ (r.find ("children", 1), (std::vector<std::string> { "0" }));
-    EXPECT_EQ (r.find ("pixel"), (std::vector<std::string> { "10", "10", background }));
+    // The editor after the cycles draws as the first one did.
+    const auto pixels = r.all ("pixel");
+    ASSERT_EQ (pixels.size(), 2 * std::size (flatPoints)) << r.text();
+    for (size_t i = 0; i < std::size (flatPoints); ++i)
+        EXPECT_EQ (pixels[i].at (2), pixels[std::size (flatPoints) + i].at (2));
 
     // A leaked editor keeps at least its window's 1030 x 610 backing image (2.5 MB).
     const int before = number (r.find ("rss", 0), 0), after = number (r.find ("rss", 1), 0);
@@ -224,7 +246,7 @@ TEST_P (EditorWindow, DoubleClickOnTheCornerAsksTheHostForTheDesignSize)
     // The plug-in side of a resize: audioMasterSizeWindow in VST2, request_resize in CLAP.
     const auto r = run ("open\npump 400\nresize 1545 915\npump 300\nevents\n"
                         "xdotool mousemove --window %WINDOW 1540 910 click --repeat 2 --delay 60 1\npump 500\nsize\nevents\n"
-                        "pixel 10 10\nclose\n");
+                        "close\n");
 
     ASSERT_EQ (r.exitCode, 0) << r.text();
     EXPECT_EQ (r.find ("size", 1), (std::vector<std::string> { "1030", "610", "window", "1030", "610" })) << r.text();
@@ -233,7 +255,6 @@ TEST_P (EditorWindow, DoubleClickOnTheCornerAsksTheHostForTheDesignSize)
     for (const auto& e : r.all ("event"))
         asked = asked || (e.size() == 3 && e[0] == "request_resize" && e[1] == "1030" && e[2] == "610");
     EXPECT_TRUE (asked) << r.text();
-    EXPECT_EQ (r.find ("pixel"), (std::vector<std::string> { "10", "10", background }));
 }
 
 TEST_P (EditorWindow, DraggingTheCornerKeepsTheAspectAndTheHostFollows)
@@ -259,12 +280,11 @@ TEST_P (EditorWindow, WithGpuDrawingOnTheEditorDrawsAndTakesClicks)
     std::filesystem::create_directories (settings);
     std::ofstream (settings / "Zentavo.zvs") << "<ZENTAVO_GLOBAL_SETTINGS ZV-AccelerateGUI=\"1\"/>";
 
-    const auto r = run ("open\npump 800\npixel 10 10\npixel 515 40\n"
+    const auto r = run ("open\npump 800\ncolours\n"
                         "xdotool mousemove --window %WINDOW 77 298 click 1\npump 300\nparam 0\nclose\ncycles 5\n");
 
     ASSERT_EQ (r.exitCode, 0) << r.text();
-    for (const auto& pixel : r.all ("pixel"))
-        EXPECT_EQ (pixel.at (2), background);
+    EXPECT_GT (number (r.find ("colours"), 0), 1000) << r.text();
     EXPECT_DOUBLE_EQ (std::stod (r.find ("param").at (1)), 1.0);
     EXPECT_EQ (r.find ("cycles"), (std::vector<std::string> { "5" }));
     EXPECT_TRUE (r.has ("xerrors 0")) << r.text();
