@@ -354,6 +354,12 @@ namespace
         for (auto _ : state)
         {
             mivex::test::TemporaryDataRoot documents;
+
+            // One instance first: what every instance shares (the skin images, JUCE's own
+            // singletons) is counted once, outside the figure.
+            mivex::MivexProcessor first;
+            first.prepareToPlay (rate, 256);
+            first.spring.getEngine().waitUntilReady (10000);
             malloc_trim (0);
             const double rssBefore = residentMegabytes();
             const double heapBefore = heapMegabytes();
