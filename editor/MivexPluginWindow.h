@@ -97,6 +97,9 @@ public:
     /** How many times the panels were built (the constructor's build counts). */
     int getBuildCount() const noexcept { return buildCount; }
 
+    /** True from a brightness or contrast change until its rebuild. */
+    bool isReRendering() const noexcept { return loadingOverlay.isVisible(); }
+
     juce::OpenGLContext& getOpenGLContext() noexcept { return openGLContext; }
 
     /** The sequencer panel's Enable pad, bound to "Sequencer Enable". */
