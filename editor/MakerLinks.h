@@ -2,12 +2,13 @@
 
 namespace mivex::makerLinks
 {
-    // The maker's pages that the logo menu and the options menu open in the default browser.
-    inline constexpr const char* webSite = "https://www.zentavo.com";
-    inline constexpr const char* webSiteText = "www.zentavo.com";
-    inline constexpr const char* discord = "https://discord.gg/zentavo";
-    inline constexpr const char* instagram = "https://www.instagram.com/zentavo";
-    inline constexpr const char* bluesky = "https://bsky.app/profile/zentavo.com";
-    inline constexpr const char* facebook = "https://www.facebook.com/zentavo";
-    inline constexpr const char* youtube = "https://www.youtube.com/@zentavo";
+    // The maker's pages that the logo menu and the options menu open in the default browser:
+    // placeholders under .example until the real addresses are known.
+    inline constexpr const char* webSite = "https://www.zentavo.example";
+    inline constexpr const char* webSiteText = "www.zentavo.example";
+    inline constexpr const char* discord = "https://discord.zentavo.example";
+    inline constexpr const char* instagram = "https://instagram.zentavo.example";
+    inline constexpr const char* bluesky = "https://bluesky.zentavo.example";
+    inline constexpr const char* facebook = "https://facebook.zentavo.example";
+    inline constexpr const char* youtube = "https://youtube.zentavo.example";
 }

@@ -8,9 +8,6 @@ namespace mivex
 namespace
 {
     const juce::Colour windowBackground (MivexEditor::backgroundColour);
-
-    // The sequencer panel's Enable pad.
-    const juce::Rectangle<int> sequencerEnableBounds (54, 276, 47, 44);
 }
 
 MivexPluginWindow::MivexPluginWindow (MivexProcessor& p, MivexEditor& e)
@@ -23,6 +20,11 @@ MivexPluginWindow::MivexPluginWindow (MivexProcessor& p, MivexEditor& e)
     tellUser = [] (const juce::String& title, const juce::String& text)
     {
         juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::InfoIcon, title, text);
+    };
+    askUser = [] (const juce::String& title, const juce::String& question, std::function<void (int)> answer)
+    {
+        juce::AlertWindow::showOkCancelBox (juce::MessageBoxIconType::QuestionIcon, title, question, "OK", "Cancel", nullptr,
+                                            juce::ModalCallbackFunction::create (std::move (answer)));
     };
 
     setLookAndFeel (processor.lookAndFeel.get());
@@ -47,6 +49,14 @@ MivexPluginWindow::MivexPluginWindow (MivexProcessor& p, MivexEditor& e)
     logoMenu.setLookAndFeel (processor.lookAndFeel.get());
     optionsMenu.setLookAndFeel (processor.lookAndFeel.get());
 
+    // The overlays cover the whole window and stay hidden until their owners show them.
+    for (auto* overlay : { (juce::Component*) &aboutWindow, (juce::Component*) &notificationWindow, (juce::Component*) &loadingOverlay })
+    {
+        addChildComponent (overlay);
+        overlay->setBounds (getLocalBounds());
+    }
+    loadingOverlay.setAlwaysOnTop (true);
+
     startTimer (refreshTimer, processor.guiRefreshMs);
 }
 
@@ -60,6 +70,7 @@ MivexPluginWindow::~MivexPluginWindow()
     setLookAndFeel (nullptr);
     logoMenu.setLookAndFeel (nullptr);
     optionsMenu.setLookAndFeel (nullptr);
+    pulseStartLine.setLookAndFeel (nullptr);
 
     stopTimer (refreshTimer);
     stopTimer (lockTimer);
@@ -67,38 +78,6 @@ MivexPluginWindow::~MivexPluginWindow()
 }
 
 //==============================================================================
-void MivexPluginWindow::loadImages()
-{
-    // The top-bar and rescan images join the resources with the top bar; until then the
-    // members stay empty and the buttons draw without them.
-}
-
-void MivexPluginWindow::buildTopBar()
-{
-    removeChildComponent (&backgroundPicture);
-    addAndMakeVisible (backgroundPicture);
-    backgroundPicture.setInterceptsMouseClicks (false, false);
-    backgroundPicture.setBounds (getLocalBounds());
-}
-
-void MivexPluginWindow::setUpComponents()
-{
-    lastSequencerSync = -1;
-    lastEchoSync = -1;
-    lastOctaveBand = -1;
-
-    sequencerEnableButton.setClickingTogglesState (true);
-    sequencerEnableButton.setBounds (sequencerEnableBounds);
-    sequencerEnableButton.removeListener (this);
-    sequencerEnableButton.addListener (this);
-    if (processor.params.sequencerEnable != nullptr)
-        sequencerEnableButton.setToggleState (processor.params.sequencerEnable->getValue() >= 0.5f, juce::dontSendNotification);
-    addAndMakeVisible (sequencerEnableButton);
-
-    startTimer (lockTimer, lockDelayMs);
-    ++buildCount;
-}
-
 //==============================================================================
 void MivexPluginWindow::applyBrightnessContrast()
 {
@@ -109,6 +88,10 @@ void MivexPluginWindow::applyBrightnessContrast()
     // goes to the message thread and finds the window only while it still exists. Taking the
     // message-manager lock there instead would touch a deleted window, and would hang while a
     // host that drives our event loop has stopped doing so.
+    loadingOverlay.setVisible (true);
+    loadingOverlay.toFront (false);
+    loadingOverlay.startTimer (350);
+
     juce::WeakReference<MivexPluginWindow> self (this);
     processor.sharedData->setBrightnessContrast (processor.brightness, processor.contrast, [self]
     {
@@ -118,6 +101,8 @@ void MivexPluginWindow::applyBrightnessContrast()
             {
                 window->buildTopBar();
                 window->setUpComponents();
+                window->loadingOverlay.stopTimer();
+                window->loadingOverlay.setVisible (false);
                 window->repaint();
             }
         });
@@ -128,65 +113,6 @@ void MivexPluginWindow::applyBrightnessContrast()
 void MivexPluginWindow::paint (juce::Graphics& g)
 {
     g.fillAll (windowBackground);
-}
-
-void MivexPluginWindow::mouseDown (const juce::MouseEvent&) {}
-void MivexPluginWindow::mouseDrag (const juce::MouseEvent&) {}
-void MivexPluginWindow::mouseUp (const juce::MouseEvent&) {}
-
-juce::RangedAudioParameter* MivexPluginWindow::parameterOf (const juce::Component* control) const
-{
-    if (control == &sequencerEnableButton)
-        return processor.params.sequencerEnable;
-    return nullptr;
-}
-
-void MivexPluginWindow::sliderValueChanged (juce::Slider* slider)
-{
-    if (auto* parameter = parameterOf (slider))
-        parameter->setValueNotifyingHost ((float) slider->getValue());
-}
-
-void MivexPluginWindow::sliderDragStarted (juce::Slider* slider)
-{
-    if (auto* parameter = parameterOf (slider))
-        parameter->beginChangeGesture();
-}
-
-void MivexPluginWindow::sliderDragEnded (juce::Slider* slider)
-{
-    if (auto* parameter = parameterOf (slider))
-        parameter->endChangeGesture();
-}
-
-void MivexPluginWindow::changeListenerCallback (juce::ChangeBroadcaster*) {}
-
-void MivexPluginWindow::buttonClicked (juce::Button* button)
-{
-    if (auto* parameter = parameterOf (button))
-    {
-        parameter->beginChangeGesture();
-        parameter->setValueNotifyingHost (button->getToggleState() ? 1.0f : 0.0f);
-        parameter->endChangeGesture();
-    }
-}
-
-void MivexPluginWindow::actionListenerCallback (const juce::String&) {}
-void MivexPluginWindow::comboBoxChanged (juce::ComboBox*) {}
-
-//==============================================================================
-void MivexPluginWindow::refreshFromProcessor()
-{
-    if (auto* enable = processor.params.sequencerEnable)
-        sequencerEnableButton.setToggleState (enable->getValue() >= 0.5f, juce::dontSendNotification);
-}
-
-void MivexPluginWindow::timerCallback (int timerId)
-{
-    if (timerId == refreshTimer)
-        refreshFromProcessor();
-    else if (timerId == lockTimer)
-        stopTimer (lockTimer);
 }
 
 } // namespace mivex

@@ -1,7 +1,22 @@
 #pragma once
 
 #include "core/vantle/PluginSettings.h"
+#include "editor/AboutWindow.h"
 #include "editor/FolderOpener.h"
+#include "editor/RoutingWindow.h"
+#include "editor/widgets/CustomSlider.h"
+#include "editor/widgets/ProductDrawings.h"
+#include "editor/widgets/VerticalDragLine.h"
+#include "editor/widgets/WaveformComponent.h"
+#include "news/NotificationWindow.h"
+#include "news/VantleTopNotificationAmount.h"
+#include "toolkit/ComboboxSubmenu.h"
+#include "toolkit/LoadingOverlay.h"
+#include "toolkit/RoundedBox.h"
+#include "toolkit/VantleBox.h"
+#include "toolkit/VantleButton.h"
+#include "toolkit/VantleKnob.h"
+#include "toolkit/VantleLabel.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -82,6 +97,9 @@ public:
     /** How many times the panels were built (the constructor's build counts). */
     int getBuildCount() const noexcept { return buildCount; }
 
+    /** True from a brightness or contrast change until its rebuild. */
+    bool isReRendering() const noexcept { return loadingOverlay.isVisible(); }
+
     juce::OpenGLContext& getOpenGLContext() noexcept { return openGLContext; }
 
     /** The sequencer panel's Enable pad, bound to "Sequencer Enable". */
@@ -105,6 +123,49 @@ public:
     void toggleGpuDrawing();
     void setWindowScale (double scale);
 
+    //==============================================================================
+    // The panels (MivexPluginWindowPanels.cpp, ...TopBar.cpp, ...Refresh.cpp, ...Listeners.cpp).
+    static constexpr int numSteps = 16, numPatternLights = 8, numOctaveBands = 10;
+
+    void fillBankBox();
+    void showLogoMenu();
+    void showNotifications();
+    void savePreset();
+    void presetSaveChosen (const juce::File& chosen);
+    void confirmDeletePreset();
+    void deletePresetConfirmed (int result);
+    void randomizeParameters();
+    void updateParameterLockList();
+    vantle::VantleButton* stepButtonAt (juce::Point<int> point);
+
+    void updateButtonLabelColours (bool force);
+    void updatePulseWaveform (bool force);
+    void updateNoiseEnvelopeView (bool force);
+    void updateOctaveBandLabels();
+
+    /** The file a save offers: the loaded preset, unless it is one of the product's own. */
+    juce::File proposedPresetFile() const;
+
+    /** Asks an OK/Cancel question (title, question, answer: 0 is Cancel); tests answer it. */
+    std::function<void (const juce::String& title, const juce::String& question, std::function<void (int)> answer)> askUser;
+
+    // The widgets, as the window lists them for lock, MIDI learn and refresh.
+    const juce::Array<vantle::VantleKnob*>& getKnobs() const noexcept { return knobs; }
+    const juce::Array<vantle::VantleButton*>& getButtons() const noexcept { return buttons; }
+    const juce::Array<vantle::VantleBox*>& getBoxes() const noexcept { return boxes; }
+    vantle::VantleButton& pulseStep (int i) noexcept { return pulseSteps[i]; }
+    vantle::VantleButton& noiseStep (int i) noexcept { return noiseSteps[i]; }
+    vantle::VantleButton& stepLight (int i) noexcept { return stepLights[i]; }
+    vantle::VantleBox& getBankBox() noexcept { return bankBox; }
+    vantle::ComboboxSubmenu& getPresetBrowser() noexcept { return presetBrowser; }
+    VerticalDragLine& getPulseStartLine() noexcept { return pulseStartLine; }
+    RoutingWindow& getRoutingWindow() noexcept { return routingWindow; }
+    AboutWindow& getAboutWindow() noexcept { return aboutWindow; }
+    vantle::NotificationWindow& getNotificationWindow() noexcept { return notificationWindow; }
+    vantle::VantleTopNotificationAmount& getUnreadBadge() noexcept { return unreadBadge; }
+    juce::Label& octaveBandLabel (int i) noexcept { return octaveBandLabels[i]; }
+    vantle::VantleKnob& getOctaveFrequencyKnob() noexcept { return octaveFrequencyKnob; }
+
     /** Tells the user of a result in a message box (title, text); tests put a recorder here. */
     std::function<void (const juce::String& title, const juce::String& text)> tellUser;
 
@@ -117,9 +178,6 @@ private:
 
     std::unique_ptr<juce::FileChooser> fileChooser;
 
-    /** The parameter a control of the window is bound to, null for controls without one. */
-    juce::RangedAudioParameter* parameterOf (const juce::Component* control) const;
-
     // Overlays and top bar.
     juce::ImageComponent backgroundPicture;
     juce::PopupMenu logoMenu, optionsMenu;
@@ -130,7 +188,6 @@ private:
     // Sequencer panel.
     int lastLengthIndex = -1;
     juce::Image rescanImages[2];
-    juce::ToggleButton sequencerEnableButton;
     int lastSequencerSync = -1;
 
     // Effects panel.
@@ -147,6 +204,83 @@ private:
     juce::Random random;
 
     int buildCount = 0;
+
+    //==============================================================================
+    // Panels: built by setUpComponents and buildTopBar, refreshed by the timers.
+    void createLabels();
+    void applyRateIntervals();
+    void refreshLearnedControllers();
+    void applyLockedParameters();
+
+    AboutWindow aboutWindow;
+    vantle::NotificationWindow notificationWindow;
+    vantle::LoadingOverlay loadingOverlay;
+    vantle::VantleTopNotificationAmount unreadBadge;
+
+    vantle::VantleTopBox presetPanel, rightPanel;
+    vantle::ComboboxSubmenu presetBrowser;
+    vantle::VantleButton logoButton, previousButton, nextButton, saveButton, deleteButton, randomizerButton,
+                         notificationsButton, optionsButton, bypassButton;
+
+    juce::Array<vantle::VantleKnob*> knobs;       // every knob bound to a parameter, in set-up order
+    juce::Array<vantle::VantleButton*> buttons;   // buttons that take part in lock, learn and refresh
+    juce::Array<vantle::VantleBox*> boxes;        // the bank box
+
+    // Sequencer rows and MAIN.
+    juce::ImageComponent lengthBar, patternBar;
+    CustomSlider lengthSlider, patternSlider;
+    vantle::VantleButton stepLights[numSteps], pulseSteps[numSteps], noiseSteps[numSteps], patternLights[numPatternLights];
+    vantle::VantleButton pulseRandomCycleButton, noiseRandomCycleButton;
+    vantle::VantleButton pulseRowButtons[3], noiseRowButtons[3];     // RND, INVERT, CLEAR
+    vantle::VantleButton copyButton, pasteButton;
+    ButtonBox rowBackgrounds[2], enableBackground, pendulumBackground, pulseRandomStepBackground, noiseButtonsBackground;
+    RoundedFrame mainFrame, pulseFrame, noiseFrame;
+    vantle::VantleButton sequencerEnableButton, sequencerTriggerButton, sequencerPendulumButton, sequencerSyncButton;
+    vantle::VantleKnob sequencerRateKnob, sequencerVolumeKnob;
+    PendulumIcon pendulumIcon;
+    PlayIcon playIcon;
+    vantle::VantleButton* lastPaintedStep = nullptr;
+
+    // PULSE and NOISE.
+    vantle::RoundedBox bankBoxBackground;
+    vantle::VantleBox bankBox;
+    vantle::VantleButton rescanButton;
+    vantle::VantleKnob pulseVolumeKnob, pulsePitchKnob, pulseXFadeKnob;
+    vantle::VantleButton pulseRandomStepButton, noiseRandomStepButton, noiseLegatoButton;
+    Link pulseLink, noiseLink;
+    juce::ImageComponent pulseWaveformFrame, envelopeFrame;
+    WaveformComponent pulseWaveform, envelopeView;
+    VerticalDragLine pulseStartLine;
+    vantle::VantleKnob noiseVolumeKnob, noiseClockKnob, noiseToneKnob, noiseAttackKnob, noiseDecayKnob, noiseShapeKnob;
+    float lastPulseCrossfade = -1.0f;
+    int lastPulseBank = 0;
+    float lastAttack = -1.0f, lastDecay = -1.0f, lastShape = -1.0f;
+
+    // Effects.
+    juce::ImageComponent libraryPicture, effectsBackground;
+    int libraryClicks = 0;
+    vantle::VantleButton fxButton;
+    RoutingWindow routingWindow { processor };
+    vantle::VantleButton octaveEnableButton, echoEnableButton, springEnableButton, phaserEnableButton, echoSyncButton;
+    vantle::VantleKnob octaveFrequencyKnob, octaveMixKnob, echoRateKnob, echoFeedbackKnob, echoMixKnob,
+                       springPreDelayKnob, springToneKnob, springMixKnob, phaserRateKnob, phaserFeedbackKnob, phaserMixKnob;
+    VantleLabel octaveBandLabels[numOctaveBands];
+
+    // Labels, groups A to I, and those the refresh recolours.
+    juce::OwnedArray<VantleLabel> labelGroups[9];
+    VantleLabel* copyLabel = nullptr;
+    VantleLabel* pasteLabel = nullptr;
+    VantleLabel* hostLabel = nullptr;
+    VantleLabel* freeLabel = nullptr;
+    VantleLabel* legatoLabel = nullptr;
+    VantleLabel* fxOnLabel = nullptr;
+    VantleLabel* pulseRandomStepLabel = nullptr;
+    VantleLabel* noiseRandomStepLabel = nullptr;
+    VantleLabel* pulseCycleLabels[2] {};
+    VantleLabel* noiseCycleLabels[2] {};
+    VantleLabel* pulseRowLabels[3] {};
+    VantleLabel* noiseRowLabels[3] {};
+    int labelStates[17];
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (MivexPluginWindow)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MivexPluginWindow)

@@ -5,17 +5,12 @@
 #include "core/MivexProcessor.h"
 #include "editor/MakerLinks.h"
 #include "editor/MivexEditor.h"
+#include "toolkit/ToolkitArt.h"
 
 namespace mivex
 {
 namespace
 {
-    // A cog of our own drawing; its black takes the menu's text colour.
-    const char* const cogSvg =
-        R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 640 512">)"
-        R"(<path fill="#000000" fill-rule="evenodd" d="M292 56h56l10 58a150 150 0 0 1 38 16l48-34 40 40-34 48a150 150 0 0 1 16 38l58 10v56l-58 10a150 150 0 0 1-16 38l34 48-40 40-48-34a150 150 0 0 1-38 16l-10 58h-56l-10-58a150 150 0 0 1-38-16l-48 34-40-40 34-48a150 150 0 0 1-16-38l-58-10v-56l58-10a150 150 0 0 1 16-38l-34-48 40-40 48 34a150 150 0 0 1 38-16zM320 186a70 70 0 1 0 0 140 70 70 0 1 0 0-140z"/>)"
-        R"(</svg>)";
-
     struct LookStep { const char* label; float value; };
     const LookStep lookSteps[] = {
         { "-30%", -0.3f }, { "-25%", -0.25f }, { "-20%", -0.2f }, { "-15%", -0.15f }, { "-10%", -0.1f }, { "-5%", -0.05f },
@@ -25,10 +20,7 @@ namespace
 
     std::unique_ptr<juce::Drawable> cogIcon (juce::Colour colour)
     {
-        auto drawable = juce::Drawable::createFromSVG (*juce::parseXML (cogSvg));
-        if (drawable != nullptr)
-            drawable->replaceColour (juce::Colours::black, colour);
-        return drawable;
+        return vantle::ToolkitArt::loadDrawable ("cog.svg", colour);
     }
 }
 
@@ -153,13 +145,13 @@ void MivexPluginWindow::buildOptionsMenu()
     optionsMenu.addSeparator();
 
     optionsMenu.addItem ("Visit the web site", [] { juce::URL (makerLinks::webSite).launchInDefaultBrowser(); });
-    optionsMenu.addItem ("About", act ([] (MivexPluginWindow&) {}));
+    optionsMenu.addItem ("About", act ([] (MivexPluginWindow& w) { w.aboutWindow.show(); }));
 }
 
 void MivexPluginWindow::showOptionsMenu()
 {
     buildOptionsMenu();
-    optionsMenu.showMenuAsync (juce::PopupMenu::Options());
+    optionsMenu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&optionsButton));
 }
 
 //==============================================================================
@@ -254,6 +246,10 @@ void MivexPluginWindow::setWindowScale (double scale)
 
 void MivexPluginWindow::applyLeftHandedMouse()
 {
+    for (auto* knob : knobs)
+        knob->setLeftHandedMouse (processor.leftHandedMouse);
+    for (auto* button : buttons)
+        button->setLeftHandedMouse (processor.leftHandedMouse);
 }
 
 } // namespace mivex

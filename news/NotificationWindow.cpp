@@ -12,6 +12,10 @@ NotificationWindow::NotificationWindow()
 {
     setAlwaysOnTop (true);
     viewport.setScrollBarThickness (scrollBarThickness);
+
+    // Rows are children of the window from the start, so they draw with its look-and-feel.
+    addAndMakeVisible (viewport);
+    viewport.setViewedComponent (&list, false);
 }
 
 NotificationWindow::~NotificationWindow()

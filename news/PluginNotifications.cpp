@@ -1,6 +1,8 @@
 #include "news/PluginNotifications.h"
 
 #include "core/vantle/XmlFiles.h"
+#include "core/vantle/XmlReader.h"
+#include "core/vantle/platform/RegularFile.h"
 #include "news/NewsDocument.h"
 
 namespace vantle
@@ -20,11 +22,20 @@ namespace
     constexpr juce::int64 maximumCacheBytes = 2 * 64 * 1024;
 
     /** The document's root when the text is a news document: our root tag (ignoring case) with a
-        version attribute. Parsed from bounded text by the checked reader, which refuses
-        malformed UTF-8 and any document type declaration, so nothing outside the text is read. */
+        version attribute. The text is bounded and checked UTF-8 before it gets here; the guarded
+        reader refuses any document type declaration, so nothing outside the text is ever read. */
     std::unique_ptr<juce::XmlElement> parseNewsDocument (const juce::String& text)
     {
-        auto root = parseXmlText (text);
+        // A news document is one element with a note or two.
+        XmlReadLimits limits;
+        limits.maximumBytes = (size_t) maximumCacheBytes;
+        limits.maximumDepth = 16;
+        limits.maximumElements = 4096;
+
+        if (text.isEmpty())
+            return nullptr;
+
+        auto root = parseXmlDocument (text, limits);
 
         if (root == nullptr || ! root->getTagName().equalsIgnoreCase (news::rootTag)
             || root->getStringAttribute (news::versionAttribute).trim().isEmpty())
@@ -151,26 +162,25 @@ void PluginNotifications::parseCache()
     juce::Array<NotificationRecord> parsed;
     bool raiseUnread = false;
 
-    if (cacheFile.existsAsFile() && cacheFile.getSize() <= maximumCacheBytes)
+    juce::MemoryBlock content;
+
+    // Opened without blocking and only as a regular file: a FIFO in its place is never waited on.
+    if (cacheFile != juce::File()
+        && platform::readRegularFile (cacheFile, (size_t) maximumCacheBytes, platform::BoundedRead::whole, content))
     {
-        juce::MemoryBlock content;
-
-        if (cacheFile.loadFileAsData (content))
+        if (auto root = parseNewsDocument (decodeUtf8 (content.getData(), content.getSize())))
         {
-            if (auto root = parseNewsDocument (decodeUtf8 (content.getData(), content.getSize())))
+            const auto version = root->getStringAttribute (news::versionAttribute);
+            const auto kind = root->getStringAttribute (news::kindAttribute);
+
+            if (isNewerVersion (version, productVersion))
             {
-                const auto version = root->getStringAttribute (news::versionAttribute);
-                const auto kind = root->getStringAttribute (news::kindAttribute);
+                parsed.add ({ "New Version Available: v." + version,
+                              "Log in to your account to download the new version.",
+                              juce::String (news::accountSite) + "/account/?source=pni",
+                              kind });
 
-                if (isNewerVersion (version, productVersion))
-                {
-                    parsed.add ({ "New Version Available: v." + version,
-                                  "Log in to your account to download the new version.",
-                                  juce::String (news::accountSite) + "/account/?source=pni",
-                                  kind });
-
-                    raiseUnread = kind.contains (news::updateKeyword);
-                }
+                raiseUnread = kind.contains (news::updateKeyword);
             }
         }
     }

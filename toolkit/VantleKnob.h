@@ -49,10 +49,16 @@ public:
     void handleMenuResult (int result);
     void openEditingBubble();
 
+    /** Whether a press opens the context menu: the right button (left for a left-handed user),
+        ctrl not counting, alt and shift-with-editing taken first, and only with something to offer. */
+    bool opensMenuOn (const juce::MouseEvent&) const;
+
     /** The filmstrip frame the knob draws now. */
     int getFrameIndex() const;
 
     juce::RangedAudioParameter* getParameter() const noexcept { return parameter; }
+    const juce::Image& getFilmstrip() const noexcept { return filmstrip; }
+    int getFrameCount() const noexcept { return frameCount; }
     int getKnobStyle() const noexcept { return style; }
     juce::Label& getValueLabel() noexcept { return valueLabel; }
     const juce::PopupMenu& getContextMenu() const noexcept { return contextMenu; }

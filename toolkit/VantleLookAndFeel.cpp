@@ -3,6 +3,8 @@
 #include "MivexBinaryData.h"
 #include "toolkit/ToolkitArt.h"
 
+#include <mutex>
+
 namespace vantle
 {
 namespace
@@ -23,6 +25,12 @@ namespace
         return instance;
     }
 
+    std::mutex& constructionMutex()
+    {
+        static std::mutex m;
+        return m;
+    }
+
     juce::Colour scaled (juce::Colour c, float k)
     {
         auto comp = [k] (juce::uint8 v) { return (juce::uint8) juce::jmin (255, (int) ((float) v * k)); };
@@ -35,8 +43,17 @@ namespace
     }
 }
 
+namespace detail
+{
+    LookAndFeelConstructionLock::LookAndFeelConstructionLock() { constructionMutex().lock(); }
+    void LookAndFeelConstructionLock::release() { constructionMutex().unlock(); }
+}
+
 VantleLookAndFeel::VantleLookAndFeel()
 {
+    // The base classes are built: let the next instance through (see LookAndFeelConstructionLock).
+    const struct Release { ~Release() { detail::LookAndFeelConstructionLock::release(); } } release;
+
     typefaces();
     setUsingNativeAlertWindows (true);
 

@@ -5,11 +5,24 @@
 namespace vantle
 {
 
+namespace detail
+{
+    /** Held from before the JUCE base classes are built until the end of VantleLookAndFeel's
+        constructor: every juce::LookAndFeel constructor writes a process-wide font hook, so
+        instances built on several threads at once are built one at a time. */
+    struct LookAndFeelConstructionLock
+    {
+        LookAndFeelConstructionLock();
+        static void release();
+    };
+}
+
 /** The editor's palette, typefaces and drawing of menus, buttons, toggles, combo-box text,
     labels, tooltips and the corner resizer. The processor owns one; the editor and its menus
     borrow it. A few drawings depend on the component's name: "pluginName", "ignoreFont",
     "NoiseType", "SpringType", "Type" and "MaterialSwitch" (exact matches). */
-class VantleLookAndFeel : public juce::LookAndFeel_V4
+class VantleLookAndFeel : private detail::LookAndFeelConstructionLock,
+                          public juce::LookAndFeel_V4
 {
 public:
     VantleLookAndFeel();

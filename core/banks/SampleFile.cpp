@@ -3,6 +3,7 @@
 #include "core/vantle/platform/RegularFile.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace mivex::SampleFile
 {
@@ -25,6 +26,69 @@ namespace
     };
 }
 
+namespace
+{
+    // JUCE's WAV and AIFF readers copy frames through a buffer of 5760 bytes and never advance
+    // on a larger frame; their frame size is not visible on the reader, so it is checked here,
+    // in every format chunk, before they see the bytes.
+    constexpr int readerFrameBufferBytes = 5760;
+
+    uint32_t le32 (const uint8_t* p) noexcept { return (uint32_t) p[0] | ((uint32_t) p[1] << 8) | ((uint32_t) p[2] << 16) | ((uint32_t) p[3] << 24); }
+    uint16_t le16 (const uint8_t* p) noexcept { return (uint16_t) (p[0] | (p[1] << 8)); }
+    uint32_t be32 (const uint8_t* p) noexcept { return ((uint32_t) p[0] << 24) | ((uint32_t) p[1] << 16) | ((uint32_t) p[2] << 8) | (uint32_t) p[3]; }
+    uint16_t be16 (const uint8_t* p) noexcept { return (uint16_t) ((p[0] << 8) | p[1]); }
+
+    bool frameFits (uint32_t channels, uint32_t bits) noexcept
+    {
+        return channels >= 1 && (int) channels <= maximumChannels && bits >= 1 && (int) bits <= maximumBitsPerSample
+            && (int) (channels * bits / 8) <= readerFrameBufferBytes;
+    }
+
+    /** Every chunk of a RIFF/RF64 or FORM file is walked; each format chunk must describe a
+        frame the readers step through. Files of other kinds pass to their readers unchanged. */
+    bool formatChunksFit (const juce::MemoryBlock& bytes) noexcept
+    {
+        const auto* data = static_cast<const uint8_t*> (bytes.getData());
+        const size_t size = bytes.getSize();
+
+        if (size < 12)
+            return true;
+
+        const bool riff = std::memcmp (data, "RIFF", 4) == 0 || std::memcmp (data, "RF64", 4) == 0;
+        const bool form = std::memcmp (data, "FORM", 4) == 0;
+
+        if (! riff && ! form)
+            return true;
+
+        for (size_t at = 12; at + 8 <= size;)
+        {
+            const auto* chunk = data + at;
+            const uint64_t length = riff ? le32 (chunk + 4) : be32 (chunk + 4);
+            const auto* body = chunk + 8;
+            const size_t available = size - at - 8;
+
+            if (riff && std::memcmp (chunk, "fmt ", 4) == 0)
+            {
+                if (available < 16 || ! frameFits (le16 (body + 2), le16 (body + 14)))
+                    return false;
+            }
+            else if (form && std::memcmp (chunk, "COMM", 4) == 0)
+            {
+                if (available < 8 || ! frameFits (be16 (body), be16 (body + 6)))
+                    return false;
+            }
+
+            // Chunks are padded to an even length; a length past the end ends the walk.
+            const uint64_t next = (uint64_t) at + 8 + length + (length & 1);
+            if (next <= at || next > size)
+                break;
+            at = (size_t) next;
+        }
+
+        return true;
+    }
+}
+
 bool isUsable (const juce::AudioFormatReader& reader) noexcept
 {
     const auto bits = (int) reader.bitsPerSample;
@@ -44,7 +108,7 @@ std::unique_ptr<juce::AudioFormatReader> createReader (juce::MemoryBlock bytes, 
 
     // The extension picks the format, as it does for files: ".zvw" and the like have none.
     auto* format = formats.findFormatForFileExtension (extension);
-    if (format == nullptr)
+    if (format == nullptr || ! formatChunksFit (bytes))
         return nullptr;
 
     // The reader owns the stream; a format that refuses it deletes it.

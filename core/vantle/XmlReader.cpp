@@ -116,6 +116,17 @@ namespace
             }
         }
 
+        /** Names of ours are ASCII. expat's name classes for other letters differ between its
+            Latin-1 and its UTF-8 tables, so such a name might not read back once written as
+            UTF-8; documents with them are refused. */
+        static bool isAsciiName (const XML_Char* name) noexcept
+        {
+            for (auto* p = name; *p != 0; ++p)
+                if ((unsigned char) *p >= 0x80)
+                    return false;
+            return true;
+        }
+
         bool countElement()
         {
             if (++elements > limits.maximumElements)
@@ -134,7 +145,7 @@ namespace
 
             flushText();
 
-            if ((int) open.size() >= limits.maximumDepth || ! countElement())
+            if ((int) open.size() >= limits.maximumDepth || ! countElement() || ! isAsciiName (name))
             {
                 refuse();
                 return;
@@ -146,7 +157,7 @@ namespace
             for (auto** a = attributes; a[0] != nullptr && a[1] != nullptr; a += 2)
             {
                 // expat has refused duplicate names already.
-                if (++count > limits.maximumAttributesPerElement)
+                if (++count > limits.maximumAttributesPerElement || ! isAsciiName (a[0]))
                 {
                     refuse();
                     return;

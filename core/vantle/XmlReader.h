@@ -25,7 +25,8 @@ struct XmlReadLimits
     It runs on libexpat (made and fuzzed for hostile input; no recursion per nesting level) and
     builds the juce::XmlElement tree the rest of the code uses. A document type declaration is
     refused (none of ours has one, and its entities could pull in other files or expand without
-    end), and so is anything outside the limits, a cut-off document, or bytes after the root.
+    end), and so is anything outside the limits, a cut-off document, bytes after the root, or
+    element and attribute names that are not ASCII (ours all are).
 
     Encodings kept readable: UTF-8 with or without a byte-order mark, UTF-16 with a byte-order
     mark (either byte order), and bytes that are not valid UTF-8, which are read as Latin-1

@@ -1,5 +1,7 @@
 #include "engine/sequencer/PulsePlayer.h"
 
+#include "engine/ControlUnits.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -58,7 +60,9 @@ void PulsePlayer::setFadeTimes (float fadeOutMs, float endFadeMs) noexcept
 void PulsePlayer::prepare (double sampleRate) noexcept
 {
     fadeOutLength = std::max (1, (int) std::lround (fadeOutTimeMs * sampleRate * 0.001));
-    endFadeLength = std::max (1, (int) std::lround (endFadeTimeMs * sampleRate * 0.001));
+    // The end fade is measured in the slots' own samples (it ends at the slot's end), so it lasts
+    // as long at every output rate.
+    endFadeLength = std::max (1, (int) std::lround (endFadeTimeMs * PulseSampleSlots::slotSampleRate * 0.001));
 
     // The gain falls by 60 dB over the fade-out time; a time of 0 stops at once.
     fadeOutFactor = (float) std::pow (0.001, 1.0 / (std::max (fadeOutTimeMs * 0.001, 0.000001) * sampleRate));
@@ -79,7 +83,7 @@ void PulsePlayer::setCrossfadePosition (float position) noexcept
 
 void PulsePlayer::setPitch (float semitones) noexcept
 {
-    pitch = std::clamp (semitones, -36.0f, 36.0f);
+    pitch = std::clamp (semitones, -ControlUnits::pitchRangeSemitones, ControlUnits::pitchRangeSemitones);
     pitchRatio = std::pow (2.0, pitch / 12.0);
     increment = pitchRatio * rateRatio;
 }

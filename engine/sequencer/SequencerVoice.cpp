@@ -53,6 +53,7 @@ SequencerVoice::SequencerVoice()
 
     noiseOscillator.setShape (randomEdgeShape);
     noiseOscillator.slowSmoothing = false;  // output smoothing at 20000 Hz
+    noiseOscillator.bandLimitedSteps = true; // a 20 kHz clock sounds alike at every rate
     noiseOscillator.setFrequency (noiseClock);
 }
 

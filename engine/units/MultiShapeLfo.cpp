@@ -1,7 +1,9 @@
 #include "engine/units/MultiShapeLfo.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <vector>
 
 namespace mivex
 {
@@ -16,10 +18,76 @@ namespace
         filter.prepare ({ rate, 1, 1 });
         filter.reset();
     }
+
+    /** The band-limited step minus the ideal one, by time from the step in samples (-H .. H): the
+        running integral of a Kaiser-windowed sinc cut at 0.9 of the half rate. Tabulated once. */
+    struct StepResidual
+    {
+        static constexpr int halfWidth = MultiShapeLfo::bandLimitedDelay;
+        static constexpr int pointsPerSample = 256;
+        static constexpr int size = 2 * halfWidth * pointsPerSample + 1;
+
+        StepResidual()
+        {
+            constexpr double cutoff = 0.9, beta = 8.0;
+            const auto besselI0 = [] (double x)
+            {
+                double sum = 1.0, term = 1.0;
+                for (int k = 1; k < 50; ++k)
+                {
+                    term *= (x * x * 0.25) / ((double) k * (double) k);
+                    sum += term;
+                }
+                return sum;
+            };
+
+            std::vector<double> impulse ((size_t) size);
+            double total = 0.0;
+            for (int j = 0; j < size; ++j)
+            {
+                const double t = (double) (j - (size - 1) / 2) / pointsPerSample;
+                const double r = t / halfWidth;
+                const double window = besselI0 (beta * std::sqrt (std::max (0.0, 1.0 - r * r))) / besselI0 (beta);
+                const double x = pi * cutoff * t;
+                impulse[(size_t) j] = (std::abs (x) < 1.0e-12 ? 1.0 : std::sin (x) / x) * window;
+                total += impulse[(size_t) j];
+            }
+
+            double running = 0.0;
+            for (int j = 0; j < size; ++j)
+            {
+                running += impulse[(size_t) j] / total;
+                const double t = (double) (j - (size - 1) / 2) / pointsPerSample;
+                table[(size_t) j] = running - (t >= 0.0 ? 1.0 : 0.0);
+            }
+        }
+
+        /** At t samples after the step; 0 outside -H .. H. */
+        double at (double t) const noexcept
+        {
+            const double position = (t + halfWidth) * pointsPerSample;
+            if (! (position >= 0.0 && position < (double) (size - 1)))
+                return 0.0;
+
+            const int j = (int) position;
+            const double f = position - (double) j;
+            return table[(size_t) j] + (table[(size_t) j + 1] - table[(size_t) j]) * f;
+        }
+
+        std::array<double, (size_t) size> table {};
+    };
+
+    const StepResidual& stepResidual()
+    {
+        static const StepResidual residual;
+        return residual;
+    }
 }
 
 MultiShapeLfo::MultiShapeLfo()
 {
+    stepResidual();   // built here, never first on the audio thread
+
     level.setCurrentAndTarget (1.0f);
     level.reset (0.05);
     frequencySmoother.steps = 2205;
@@ -43,6 +111,10 @@ void MultiShapeLfo::prepare (double newSampleRate)
     level.setSampleRate (sampleRate);
     level.reset (0.05);
     phase = 0.0;
+
+    std::fill (std::begin (delayedHeld), std::end (delayedHeld), (double) heldValue);
+    std::fill (std::begin (corrections), std::end (corrections), 0.0);
+    ringIndex = 0;
 }
 
 void MultiShapeLfo::setFrequency (double hz) noexcept
@@ -77,6 +149,36 @@ void MultiShapeLfo::setSmoothingTime (double seconds) noexcept
     // Lengths only: a running glide keeps its course, and the frequency keeps counting at 44.1 kHz.
     frequencySmoother.steps = (int) std::floor (seconds * frequencySmoother.sampleRate);
     level.steps = (int) std::floor (seconds * level.sampleRate);
+}
+
+double MultiShapeLfo::bandLimitedStep (double p, int edgeIndex, double previous) noexcept
+{
+    constexpr int H = bandLimitedDelay;
+    const auto& residual = stepResidual();
+
+    if (edgeIndex != 0 && phaseIncrement > 0.0)
+    {
+        // How far past the edge this sample lies, in samples: a rising edge at the wrap, a
+        // falling one at the pulse width.
+        const double past = edgeIndex > 0 ? p : p - (double) pulseWidth * twoPi;
+        const double late = std::clamp (past / phaseIncrement, 0.0, 1.0);
+        const double jump = (double) heldValue - previous;
+
+        // The step lands H samples later in the delayed output; output k from now lies
+        // k - H + late samples after it.
+        for (int k = 0; k < 2 * H; ++k)
+            corrections[(ringIndex + k) % (2 * H)] += jump * residual.at ((double) (k - H) + late);
+    }
+
+    // The held value of H samples ago, plus the corrections due now.
+    const int slot = ringIndex % H;
+    const double delayed = delayedHeld[slot];
+    delayedHeld[slot] = heldValue;
+
+    const double out = delayed + corrections[ringIndex];
+    corrections[ringIndex] = 0.0;
+    ringIndex = (ringIndex + 1) % (2 * H);
+    return out;
 }
 
 float MultiShapeLfo::next() noexcept
@@ -114,14 +216,16 @@ float MultiShapeLfo::next() noexcept
         case randomPerEdge:
         {
             const int edge = (double) pulseWidth * twoPi > p ? 1 : -1;
+            const double previous = heldValue;
+            const bool changed = edge != lastEdge;
 
-            if (edge != lastEdge)
+            if (changed)
             {
                 lastEdge = edge;
                 heldValue = 2.0f * (random.nextFloat() - 0.5f);
             }
 
-            v = heldValue;
+            v = bandLimitedSteps ? bandLimitedStep (p, changed ? edge : 0, previous) : (double) heldValue;
             break;
         }
 

@@ -54,6 +54,12 @@ public:
     bool slowSmoothing = true;   // output smoother at 100 Hz when on, 20000 Hz when off; taken by prepare
     float pulseWidth = 0.5f;     // of the square and the random-per-edge shape
 
+    /** Random-per-edge only: each new value enters as a band-limited step placed at the edge's
+        exact time, so a clock near the half rate does not alias into the audible band and the
+        noise sounds alike at every sample rate. The output is then late by bandLimitedDelay samples. */
+    bool bandLimitedSteps = false;
+    static constexpr int bandLimitedDelay = 8;
+
 private:
     double frequency = 1.0;
     int shape = sine;
@@ -66,6 +72,14 @@ private:
     float heldValue = 0.0f;
     juce::Random random;
     juce::dsp::FirstOrderTPTFilter<double> randomSmoother;
+
+    double bandLimitedStep (double p, int edgeIndex, double previous) noexcept;
+
+    // Band-limited steps: the held values of the last bandLimitedDelay samples, and the corrections
+    // still to come for the next 2 x bandLimitedDelay outputs (both rings).
+    double delayedHeld[bandLimitedDelay] {};
+    double corrections[2 * bandLimitedDelay] {};
+    int ringIndex = 0;
     LinearSmoother frequencySmoother;   // keeps 2205 steps whatever the rate
 };
 

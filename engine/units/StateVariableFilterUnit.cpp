@@ -19,9 +19,12 @@ namespace
 
 void StateVariableFilterUnit::prepare (double newSampleRate) noexcept
 {
-    if (newSampleRate == sampleRate)
+    // The first preparation always settles: the constructed working values (resonance 0.5, g and
+    // R of 1) are not the smoothers' targets, and at the constructed rate of 44.1 kHz they stayed.
+    if (newSampleRate == sampleRate && prepared)
         return;
 
+    prepared = true;
     sampleRate = newSampleRate;
     cutoffLimit = std::min ((float) ((sampleRate - 2.0) * 0.5), maximumCutoff);
     cutoffSmoother.target = std::clamp (cutoffSmoother.target, 0.0f, cutoffLimit);

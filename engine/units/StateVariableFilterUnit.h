@@ -28,7 +28,7 @@ public:
 
     StateVariableFilterUnit() noexcept = default;
 
-    /** Does nothing for the rate already stored; otherwise re-derives the ramps and settles
+    /** Does nothing for the rate already prepared; otherwise re-derives the ramps and settles
         every smoother at its target. The integrator states are kept. */
     void prepare (double newSampleRate) noexcept;
 
@@ -111,6 +111,7 @@ private:
     float Q = 1.0f;
     float gain = 1.0f;
     double sampleRate = 44100.0;
+    bool prepared = false;
     float g = 1.0f;
     float R = 1.0f;
     float shelfGain = 1.0f;   // the gain as of the last coefficient update

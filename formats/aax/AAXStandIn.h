@@ -101,7 +101,7 @@ typedef struct AAXStandInPlugin
 
     /* State, as AAX moves a chunk: getStateSize takes the instance's state and returns its size;
        getState copies that state into destination and returns 1 (0 when capacity is too small
-       or no state was taken); setState restores a state and returns 1 (0 for no data). */
+       or no state was taken); setState restores a state and returns 1 (0 for no data, or data the plug-in refuses: not its state, cut off or malformed). */
     uint32_t (*getStateSize) (AAXStandInInstance* instance);
     int32_t (*getState) (AAXStandInInstance* instance, void* destination, uint32_t capacity);
     int32_t (*setState) (AAXStandInInstance* instance, const void* data, uint32_t size);

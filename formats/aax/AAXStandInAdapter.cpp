@@ -10,6 +10,7 @@
 #include <juce_audio_plugin_client/utility/juce_CreatePluginFilter.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <iterator>
 
@@ -158,6 +159,10 @@ public:
 
     void setParameter (int index, float value)
     {
+        // A value that is no number keeps the old one (jlimit lets NaN through).
+        if (! std::isfinite (value))
+            return;
+
         if (auto* parameter = processor->getParameters()[index])
             parameter->setValueNotifyingHost (juce::jlimit (0.0f, 1.0f, value));
     }
@@ -191,8 +196,12 @@ public:
 
     bool setState (const void* data, uint32_t size)
     {
-        if (data == nullptr || size == 0)
+        if (data == nullptr || size == 0 || size > 0x7fffffffu)
             return false;
+
+        // The processor reads the bytes with its guarded reader and says whether it took them.
+        if (auto* ours = dynamic_cast<vantle::VantleProcessor*> (processor.get()))
+            return ours->loadHostState (data, (int) size);
 
         processor->setStateInformation (data, (int) size);
         return true;

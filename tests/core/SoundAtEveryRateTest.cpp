@@ -113,4 +113,56 @@ TEST (SoundAtEveryRate, EffectLevelsDoNotDependOnTheSampleRate)
     }
 }
 
+// The noise lane of the default pattern, alone: its level and its low end are the same at every
+// rate (its top octave, a sample-and-hold clocked at 20 kHz, aliases a little differently).
+TEST (SoundAtEveryRate, NoiseLevelsDoNotDependOnTheSampleRate)
+{
+    // Four one-pole low-passes at 300 Hz, matched to the rate: the low end of the noise.
+    const auto lowEnd = [] (const std::vector<float>& x, double fs)
+    {
+        const double a = std::exp (-twoPi * 300.0 / fs);
+        double s[4] {};
+        std::vector<float> y (x.size());
+        for (size_t i = 0; i < x.size(); ++i)
+        {
+            double v = x[i];
+            for (auto& state : s)
+                v = state = a * state + (1.0 - a) * v;
+            y[i] = (float) v;
+        }
+        return y;
+    };
+
+    double referenceLevel = 0.0, referenceLowEnd = 0.0;
+
+    for (const double hostRate : { 48000.0, 44100.0, 96000.0 })
+    {
+        test::ProcessorHarness harness (hostRate, 512);
+        harness.setParameter ("PulseVolume", 0.0f);
+        harness.setParameter ("SequencerEnable", 1.0f);
+
+        std::vector<float> out;
+        for (int b = 0; b < (int) (4.0 * hostRate / 512); ++b)
+        {
+            const auto& block = harness.renderBlock (512);
+            out.insert (out.end(), block.getReadPointer (0), block.getReadPointer (0) + 512);
+        }
+
+        const auto from = (long long) (0.2 * hostRate), to = (long long) out.size();
+        const double level = test::rmsOf (out, from, to);
+        const double low = test::rmsOf (lowEnd (out, hostRate), from, to);
+
+        if (hostRate == 48000.0)
+        {
+            referenceLevel = level;
+            referenceLowEnd = low;
+        }
+        else
+        {
+            EXPECT_NEAR (test::decibels (level / referenceLevel), 0.0, 1.0) << hostRate;
+            EXPECT_NEAR (test::decibels (low / referenceLowEnd), 0.0, 1.0) << hostRate;
+        }
+    }
+}
+
 } // namespace mivex

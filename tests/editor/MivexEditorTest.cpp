@@ -43,6 +43,16 @@ protected:
         return std::unique_ptr<MivexEditor> (editor);
     }
 
+    /** Delivers messages until done answers true, for at most ten seconds. */
+    template <typename Predicate>
+    static void runMessagesUntil (Predicate done)
+    {
+        const auto end = juce::Time::getMillisecondCounter() + 10000u;
+        while (! done() && juce::Time::getMillisecondCounter() < end)
+            if (! juce::dispatchNextMessageOnSystemQueue (true))
+                juce::Thread::sleep (1);
+    }
+
     /** Delivers the messages that are waiting, for up to the given time. */
     static void runMessages (int milliseconds)
     {
@@ -207,28 +217,67 @@ TEST_F (MivexEditorTest, ClickOnTheEnablePadChangesTheParameterWithAGesture)
     EXPECT_EQ (editor->getWindow()->getSequencerEnableButton().getToggleState(), before);
 }
 
-TEST_F (MivexEditorTest, ClosingDuringASkinReRenderDropsTheRebuild)
+TEST_F (MivexEditorTest, TheSharedAccelerationSettingAttachesOpenGLFromTheStart)
+{
+    for (const bool accelerate : { false, true })
+    {
+        auto file = root.dataRoot().getChildFile ("Settings/Zentavo.zvs");
+        file.getParentDirectory().createDirectory();
+        file.replaceWithText (juce::String ("<ZENTAVO_GLOBAL_SETTINGS ZV-AccelerateGUI=\"") + (accelerate ? "1" : "0") + "\"/>");
+
+        MivexProcessor processor;
+        auto editor = openEditor (processor);
+        // Attached before the editor adopts the window, so to the window itself.
+        auto* window = editor->getWindow();
+        EXPECT_EQ (window->getOpenGLContext().getTargetComponent(), accelerate ? window : nullptr);
+    }
+}
+
+// The skin store renders on its own thread while the editor lives on the message thread; this
+// suite also runs under ThreadSanitizer (tools/test.sh takes every ...ThreadSafety suite).
+using MivexEditorThreadSafety = MivexEditorTest;
+
+TEST_F (MivexEditorThreadSafety, ASkinReRenderRebuildsThePanelsBehindTheLoadingOverlay)
+{
+    MivexProcessor processor;
+    auto editor = openEditor (processor);
+    auto* window = editor->getWindow();
+    const int builds = window->getBuildCount();
+
+    processor.brightness = 0.3f;
+    window->applyBrightnessContrast();
+    EXPECT_TRUE (window->isReRendering());
+
+    runMessagesUntil ([&] { return window->getBuildCount() > builds; });
+    EXPECT_EQ (window->getBuildCount(), builds + 1);
+    EXPECT_FALSE (window->isReRendering());
+    EXPECT_FLOAT_EQ (processor.sharedData->getBrightness(), 0.3f);
+
+    // The rebuilt pad shows the re-rendered set.
+    auto* pad = dynamic_cast<juce::ImageButton*> (&window->getSequencerEnableButton());
+    ASSERT_NE (pad, nullptr);
+    EXPECT_TRUE (pad->getNormalImage().isValid());
+}
+
+TEST_F (MivexEditorThreadSafety, ClosingDuringASkinReRenderLeavesNoCrashOrHang)
 {
     MivexProcessor processor;
 
-    {
-        auto editor = openEditor (processor);
-        auto* window = editor->getWindow();
-        const int builds = window->getBuildCount();
-        window->applyBrightnessContrast();
-        runMessages (50);
-        EXPECT_EQ (window->getBuildCount(), builds + 1); // the re-render's rebuild
-    }
-
-    // The store finishes after the editor is gone: the queued rebuild finds no window.
     for (int cycle = 0; cycle < 5; ++cycle)
     {
         auto editor = openEditor (processor);
+        processor.brightness = cycle % 2 == 0 ? 0.25f : -0.25f;
         editor->getWindow()->applyBrightnessContrast();
-        editor.reset();
-        runMessages (30);
+        editor.reset(); // while the store's thread renders
+
+        runMessagesUntil ([&] { return ! processor.sharedData->isRendering(); });
+        EXPECT_FALSE (processor.sharedData->isRendering());
+        runMessages (20); // the completion, with no window left to rebuild
     }
-    SUCCEED();
+
+    // A later editor works as ever.
+    auto editor = openEditor (processor);
+    EXPECT_EQ (editor->getWindow()->getBuildCount(), 1);
 }
 
 } // namespace

@@ -203,16 +203,21 @@ TEST_F (RoutingWindowTest, AnOrderChangedByTheProcessorIsFollowed)
     EXPECT_EQ (requested(), (std::array<uint32_t, 4> { 1, 3, 0, 2 }));
 }
 
-TEST_F (RoutingWindowTest, EveryBlockSeesAWholeOrderWhileTheStripRewritesIt)
+// Runs in the ThreadSanitizer build too (the suites named ...ThreadSafety).
+class RoutingOrderThreadSafety : public RoutingWindowTest {};
+
+TEST_F (RoutingOrderThreadSafety, EveryBlockSeesAWholeOrderWhileTheStripRewritesIt)
 {
     // The render copies the order once per block; whatever the editor does in between, the copy
     // holds each effect once.
     std::atomic<bool> stop { false };
     std::thread audio ([&]
     {
+        juce::AudioBuffer<float> buffer (2, 32);
         while (! stop)
         {
-            harness.renderBlock (32);
+            juce::MidiBuffer midi;
+            p.processBlock (buffer, midi);
             auto o = active();
             std::sort (o.begin(), o.end());
             ASSERT_EQ (o, (std::array<uint32_t, 4> { 0, 1, 2, 3 }));

@@ -1,6 +1,8 @@
 // Host state: the binary container the host hands back, and the state XML inside it.
 #include "FuzzSupport.h"
 
+#include "core/vantle/XmlReader.h"
+
 #include <cmath>
 
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
@@ -8,11 +10,20 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     auto& session = mivex::fuzz::FuzzSession::get();
     auto& processor = *session.processor;
 
-    processor.setStateInformation (data, (int) juce::jmin (size, (size_t) 0x7fffffff));
+    // The path of every format entry (VST2 chunks, CLAP state loads, the AAX stand-in).
+    processor.loadHostState (data, (int) juce::jmin (size, (size_t) 0x7fffffff));
 
-    // Random bytes seldom form the container: the text goes to the state reader directly too.
-    const auto xml = vantle::parseXmlText (mivex::fuzz::textOf (data, size));
+    // Random bytes seldom form the container: the bytes go to the state reader directly too,
+    // and wrapped in a container.
+    const auto xml = vantle::parseXmlDocument (data, size);
     processor.applyStateXml (xml.get(), false);
+
+    juce::MemoryOutputStream container;
+    container.writeInt (0x21324356);
+    container.writeInt ((int) juce::jmin (size, (size_t) 0x7ffffff0));
+    container.write (data, size);
+    container.writeByte (0);
+    processor.loadHostState (container.getData(), (int) juce::jmin (container.getDataSize(), (size_t) 0x7fffffff));
 
     for (auto* parameter : processor.getParameters())
     {

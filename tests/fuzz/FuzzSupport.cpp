@@ -8,6 +8,16 @@
 namespace mivex::fuzz
 {
 
+#if ! MIVEX_FUZZ_WITHOUT_SESSION
+// The processor is built before the first input, so that its construction never counts against
+// the time limit of an input.
+extern "C" int LLVMFuzzerInitialize (int*, char***)
+{
+    FuzzSession::get();
+    return 0;
+}
+#endif
+
 FuzzSession& FuzzSession::get()
 {
     // Lives until the process ends: libFuzzer never returns from its loop.

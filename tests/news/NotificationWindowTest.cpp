@@ -1,5 +1,6 @@
 #include "news/NotificationIcons.h"
 #include "news/NotificationWindow.h"
+#include "toolkit/VantleLookAndFeel.h"
 
 #include <gtest/gtest.h>
 
@@ -170,6 +171,19 @@ TEST (NotificationWindow, TheHoverHighlightIsTheMenuColourBrightenedAndNearlyOpa
 
     // Each channel c becomes 255 - (255 - c) / 1.08, truncated: 16 -> 33, 32 -> 48, 48 -> 63.
     EXPECT_EQ (entry.highlightColour(), juce::Colour (0xf221303f));
+}
+
+TEST (NotificationWindow, RowsTakeTheHighlightOfThePluginsLookAndFeel)
+{
+    vantle::VantleLookAndFeel lookAndFeel;
+    NotificationWindow window;
+    window.setLookAndFeel (&lookAndFeel);
+    window.addNotification ("Title", "Text", "#", "update");
+
+    // The menu highlight 0xffd2d2d2 brightened: 255 - 45 / 1.08 = 213.
+    EXPECT_EQ (window.list.getEntry (0)->highlightColour(), juce::Colour (0xf2d5d5d5));
+
+    window.setLookAndFeel (nullptr);
 }
 
 TEST (NotificationWindow, AClickOutsideTheRowsClosesTheWindow)

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <netinet/in.h>
 #include <unistd.h>
 
@@ -21,8 +22,10 @@ namespace
     // The download's own bounds (overall deadline 15 s) plus room for a loaded machine.
     constexpr int downloadBoundMs = 15000 + 3000;
 
-    // The destructor's bound (about 2 s) plus the same room.
+    // The destructor's bound (about 2 s) plus the same room; a whole processor also stops its
+    // other threads. Without the cancel either would wait out the 15 s deadline.
     constexpr double destroyBoundMs = 2000 + 1000;
+    constexpr double destroyProcessorBoundMs = 2000 + 3000;
 
     const std::string oldCache = newsDocument ("1.1.0");
     const juce::String oldTitle = "New Version Available: v.1.1.0";
@@ -359,6 +362,42 @@ TEST_F (NewsServiceTest, AMissingCacheIsCreatedEmptyAndStaysSoWhenTheDownloadFai
     EXPECT_EQ (service.getNumRecords(), 0);
 }
 
+TEST_F (NewsServiceTest, AConnectionNeverAcceptedIsGivenUpAfterTheConnectTimeout)
+{
+    // A listener whose accept queue is full: the kernel drops further handshakes unanswered.
+    const int listener = ::socket (AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address {};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl (INADDR_LOOPBACK);
+    socklen_t length = sizeof (address);
+    ASSERT_EQ (::bind (listener, reinterpret_cast<sockaddr*> (&address), sizeof (address)), 0);
+    ASSERT_EQ (::listen (listener, 0), 0);
+    ASSERT_EQ (::getsockname (listener, reinterpret_cast<sockaddr*> (&address), &length), 0);
+
+    std::vector<int> fillers;
+    for (int i = 0; i < 2; ++i)
+    {
+        fillers.push_back (::socket (AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0));
+        ::connect (fillers.back(), reinterpret_cast<sockaddr*> (&address), sizeof (address));
+    }
+
+    writeSharedSettings ("http://127.0.0.1:" + juce::String (ntohs (address.sin_port)) + "/");
+    writeCache (oldCache, 1.0);
+
+    PluginNotifications service ("MIVEX");
+    const auto started = juce::Time::getMillisecondCounterHiRes();
+    service.checkAtStartUp();
+    ASSERT_TRUE (service.waitForThreadToExit (downloadBoundMs));
+
+    // About 5 s, well before the 15 s deadline.
+    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - started, 9000.0);
+    EXPECT_EQ (cacheBytes(), oldCache);
+
+    for (auto filler : fillers)
+        ::close (filler);
+    ::close (listener);
+}
+
 TEST_F (NewsServiceTest, ThePlaceholderAddressIsNeverRequested)
 {
     writeSharedSettings ({});
@@ -482,6 +521,19 @@ TEST_F (NewsServiceTest, AnExternalEntityInTheCacheNeverReadsTheFileItNames)
     EXPECT_EQ (service.getNumRecords(), 0);
 }
 
+TEST_F (NewsServiceTest, ACacheThatIsAFifoIsNeverWaitedOn)
+{
+    writeSharedSettings ({});
+    newsFolder().createDirectory();
+    ASSERT_EQ (::mkfifo (cacheFile().getFullPathName().toRawUTF8(), 0600), 0);
+
+    // Reading a FIFO with no writer would block the host's message thread for ever.
+    PluginNotifications service ("MIVEX");
+    service.checkAtStartUp();
+
+    EXPECT_EQ (service.getNumRecords(), 0);
+}
+
 //==============================================================================
 // Run under ThreadSanitizer too (by their suite name).
 class NewsServiceThreadSafety : public NewsServiceTest
@@ -551,7 +603,7 @@ TEST_F (NewsServiceThreadSafety, DestroyingTheProcessorMidDownloadEndsWithinItsB
 
     const auto before = juce::Time::getMillisecondCounterHiRes();
     processor.reset();
-    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - before, destroyBoundMs);
+    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - before, destroyProcessorBoundMs);
 }
 
 //==============================================================================

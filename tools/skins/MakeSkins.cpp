@@ -156,6 +156,13 @@ namespace
                                }, 96, 96 });
         }
 
+        // Each group once, in the order groups first appear.
+        juce::StringArray groupOrder;
+        for (auto& c : cells)
+            groupOrder.addIfNotAlreadyThere (c.group);
+        std::stable_sort (cells.begin(), cells.end(), [&] (const Cell& a, const Cell& b)
+                          { return groupOrder.indexOf (a.group) < groupOrder.indexOf (b.group); });
+
         // Flow layout, a new row at each group change.
         struct Placed { size_t cell; juce::Rectangle<int> box; };
         std::vector<Placed> placed;
@@ -202,6 +209,7 @@ namespace
         {
             auto& c = cells[p.cell];
             auto box = p.box;
+            g.setColour (juce::Colours::black);
             c.draw (g, box.withHeight (box.getHeight() - labelH));
             g.setColour (juce::Colour (0xffe0e0e0));
             g.setFont (skins::regularFont (14.0f));

@@ -5,8 +5,8 @@
 #include "WindowPlugin.h"
 
 #include "formats/clap/ClapGuiInterface.h"
+#include "hosting/clap/ClapModule.h"
 
-#include <dlfcn.h>
 #include <poll.h>
 
 #include <chrono>
@@ -30,28 +30,22 @@ public:
         closeEditor();
         if (plugin != nullptr)
             plugin->destroy (plugin);
-        if (entry != nullptr)
-            entry->deinit();
-        if (library != nullptr)
-            dlclose (library);
     }
 
     bool load (const std::string& path, std::string& error) override
     {
-        library = dlopen (path.c_str(), RTLD_NOW | RTLD_LOCAL);
-        if (library == nullptr)
-            return fail (error, dlerror());
+        // The host library opens the module and its entry; the instance gets this host, which
+        // speaks the gui, posix-fd and timer extensions an editor needs.
+        module = hosting::ClapModule::open (path, error);
+        if (module == nullptr)
+            return false;
 
-        entry = static_cast<const clap_plugin_entry_t*> (dlsym (library, "clap_entry"));
-        if (entry == nullptr || ! entry->init (path.c_str()))
-            return fail (error, "no clap_entry");
+        const auto& factory = module->factory();
+        const auto* descriptor = module->descriptor();
+        if (descriptor == nullptr)
+            return fail (error, "no plug-in in the factory");
 
-        auto* factory = static_cast<const clap_plugin_factory_t*> (entry->get_factory (CLAP_PLUGIN_FACTORY_ID));
-        if (factory == nullptr || factory->get_plugin_count (factory) < 1)
-            return fail (error, "no plug-in factory");
-
-        const auto* descriptor = factory->get_plugin_descriptor (factory, 0);
-        plugin = factory->create_plugin (factory, &host, descriptor->id);
+        plugin = factory.create_plugin (&factory, &host, descriptor->id);
         if (plugin == nullptr || ! plugin->init (plugin))
             return fail (error, "the plug-in did not initialise");
 
@@ -299,8 +293,7 @@ private:
     clap_input_events_t noEvents { nullptr, noEventsSize, noEventsGet };
     clap_output_events_t recorder { this, pushEvent };
 
-    void* library = nullptr;
-    const clap_plugin_entry_t* entry = nullptr;
+    std::unique_ptr<hosting::ClapModule> module;
     const clap_plugin_t* plugin = nullptr;
     const clap_plugin_gui_t* gui = nullptr;
     const clap_plugin_posix_fd_support_t* fdSupport = nullptr;

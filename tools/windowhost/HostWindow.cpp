@@ -1,5 +1,7 @@
 #include "HostWindow.h"
 
+#include "BareXServer.h"
+
 #include <X11/Xutil.h>
 #include <png.h>
 
@@ -9,42 +11,15 @@
 
 namespace mivex::windowhost
 {
-namespace
-{
-    std::atomic<int> xErrors { 0 };
-
-    // Xlib's default handler ends the process; a host must survive a plug-in's stray request.
-    int countError (Display* display, XErrorEvent* event)
-    {
-        char text[256] = {};
-        XGetErrorText (display, event->error_code, text, sizeof (text));
-        std::fprintf (stderr, "X error: %s (request %d.%d)\n", text, event->request_code, event->minor_code);
-        ++xErrors;
-        return 0;
-    }
-
-    // Atoms a window manager would normally have created; toolkits ask for them with
-    // only_if_exists and misbehave when they are missing.
-    const char* const windowManagerAtoms[] = {
-        "WM_PROTOCOLS", "WM_DELETE_WINDOW", "WM_TAKE_FOCUS", "WM_STATE", "_NET_SUPPORTED", "_NET_WM_NAME",
-        "_NET_WM_STATE", "_NET_WM_STATE_HIDDEN", "_NET_WM_STATE_FULLSCREEN", "_NET_WM_STATE_SKIP_TASKBAR",
-        "_NET_WM_STATE_ABOVE", "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_NORMAL", "_NET_WM_WINDOW_TYPE_DIALOG",
-        "_NET_WM_WINDOW_TYPE_COMBO", "_NET_WM_WINDOW_TYPE_POPUP_MENU", "_NET_WM_WINDOW_TYPE_TOOLTIP",
-        "_NET_FRAME_EXTENTS", "_NET_REQUEST_FRAME_EXTENTS", "_NET_ACTIVE_WINDOW", "_NET_WM_PID", "_NET_WM_PING",
-        "_NET_WM_ICON", "_MOTIF_WM_HINTS", "_NET_WM_USER_TIME", "UTF8_STRING", "CLIPBOARD", "TARGETS",
-    };
-}
-
 HostWindow::HostWindow()
 {
-    XSetErrorHandler (countError);
+    BareXServer::installNonFatalErrorHandler();
 
     display = XOpenDisplay (nullptr);
     if (display == nullptr)
         return;
 
-    for (const char* name : windowManagerAtoms)
-        XInternAtom (display, name, False);
+    BareXServer::createWindowManagerAtoms (display);
 
     const int screen = DefaultScreen (display);
     window = XCreateSimpleWindow (display, RootWindow (display, screen), 0, 0, 1030, 610, 0,
@@ -67,7 +42,7 @@ HostWindow::~HostWindow()
 
 int HostWindow::errorCount()
 {
-    return xErrors.load();
+    return BareXServer::errorCount();
 }
 
 void HostWindow::resize (int width, int height)
@@ -84,6 +59,17 @@ void HostWindow::size (int& width, int& height) const
     XGetGeometry (display, window, &root, &x, &y, &w, &h, &border, &depth);
     width = (int) w;
     height = (int) h;
+}
+
+int HostWindow::childCount() const
+{
+    Window root, parent, *children = nullptr;
+    unsigned count = 0;
+    if (XQueryTree (display, window, &root, &parent, &children, &count) == 0)
+        return -1;
+    if (children != nullptr)
+        XFree (children);
+    return (int) count;
 }
 
 void HostWindow::processEvents()

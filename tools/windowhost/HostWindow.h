@@ -25,6 +25,9 @@ public:
     void resize (int width, int height);
     void size (int& width, int& height) const;
 
+    /** The number of X windows directly inside the host's window. */
+    int childCount() const;
+
     /** Handles the host window's own pending events; never blocks. */
     void processEvents();
 

@@ -13,6 +13,12 @@
 //   resize W H             resize from the host's side (prints "resized W H")
 //   shot FILE.png          save the host window as a PNG
 //   pixel X Y              print "pixel X Y RRGGBB" of the host window
+//   bbox X0 Y0 X1 Y1 RGB   print "bbox L T R B" of the pixels in [X0,X1) x [Y0,Y1) that differ
+//                          from the colour RGB (hex), or "bbox none"
+//   colours                print "colours N", the number of distinct colours in the window
+//   count RGB              print "count RGB N", how many pixels have exactly the colour RGB (hex)
+//   children               print "children N", the X windows inside the host's window
+//   rss                    print "rss KB", the host process's resident memory
 //   param INDEX            print "param INDEX VALUE NAME" as the host reads it
 //   params                 print every parameter the same way
 //   xdotool ARGS...        run xdotool while the event loops keep running; %WINDOW is the
@@ -30,6 +36,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <set>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -193,6 +200,65 @@ int run (WindowPlugin& plugin, HostWindow& window, std::istream& script)
                 std::cout << "error pixel\n";
                 ++failures;
             }
+        }
+        else if (command == "bbox")
+        {
+            int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+            std::string hex;
+            words >> x0 >> y0 >> x1 >> y1 >> hex;
+            const auto background = (std::uint32_t) std::stoul (hex.empty() ? "0" : hex, nullptr, 16);
+            std::uint32_t* pixels = nullptr;
+            int width = 0, height = 0;
+            int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;
+            if (window.capture (pixels, width, height))
+            {
+                for (int y = std::max (0, y0); y < std::min (height, y1); ++y)
+                    for (int x = std::max (0, x0); x < std::min (width, x1); ++x)
+                        if (pixels[(size_t) y * (size_t) width + (size_t) x] != background)
+                        {
+                            left = std::min (left, x); right = std::max (right, x + 1);
+                            top = std::min (top, y); bottom = std::max (bottom, y + 1);
+                        }
+                delete[] pixels;
+            }
+            if (right < 0) std::cout << "bbox none\n";
+            else std::cout << "bbox " << left << " " << top << " " << right << " " << bottom << "\n";
+        }
+        else if (command == "colours" || command == "count")
+        {
+            std::string hex;
+            words >> hex;
+            const auto wanted = (std::uint32_t) std::stoul (hex.empty() ? "0" : hex, nullptr, 16);
+            std::uint32_t* pixels = nullptr;
+            int width = 0, height = 0;
+            std::set<std::uint32_t> distinct;
+            long matching = 0;
+            if (window.capture (pixels, width, height))
+            {
+                for (size_t i = 0; i < (size_t) width * (size_t) height; ++i)
+                {
+                    distinct.insert (pixels[i]);
+                    matching += pixels[i] == wanted ? 1 : 0;
+                }
+                delete[] pixels;
+            }
+            if (command == "colours") std::cout << "colours " << distinct.size() << "\n";
+            else std::cout << "count " << hex << " " << matching << "\n";
+        }
+        else if (command == "children")
+        {
+            std::cout << "children " << window.childCount() << "\n";
+        }
+        else if (command == "rss")
+        {
+            long pages = 0, resident = 0;
+            if (FILE* statm = std::fopen ("/proc/self/statm", "r"))
+            {
+                if (std::fscanf (statm, "%ld %ld", &pages, &resident) != 2)
+                    resident = 0;
+                std::fclose (statm);
+            }
+            std::cout << "rss " << resident * (sysconf (_SC_PAGESIZE) / 1024) << "\n";
         }
         else if (command == "param" || command == "params")
         {

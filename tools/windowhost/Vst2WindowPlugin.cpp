@@ -4,9 +4,9 @@
 
 #include "WindowPlugin.h"
 
+#include "hosting/SharedLibrary.h"
 #include "pluginterfaces/vst2.x/aeffectx.h"
 
-#include <dlfcn.h>
 
 #include <chrono>
 #include <cstring>
@@ -34,20 +34,19 @@ public:
             dispatch (effMainsChanged, 0, 0);
             dispatch (effClose, 0, 0);
         }
-        if (library != nullptr)
-            dlclose (library);
         current = nullptr;
     }
 
     bool load (const std::string& path, std::string& error) override
     {
-        library = dlopen (path.c_str(), RTLD_NOW | RTLD_LOCAL);
+        // Mapped by the host library for the rest of the process, as hosts keep plug-in modules.
+        void* library = hosting::openSharedLibrary (path, "VST2 plug-in", error);
         if (library == nullptr)
-            return fail (error, dlerror());
+            return false;
 
-        auto entry = reinterpret_cast<EntryProc> (dlsym (library, "VSTPluginMain"));
+        auto entry = reinterpret_cast<EntryProc> (hosting::findSymbol (library, "VSTPluginMain"));
         if (entry == nullptr)
-            entry = reinterpret_cast<EntryProc> (dlsym (library, "main"));
+            entry = reinterpret_cast<EntryProc> (hosting::findSymbol (library, "main"));
         if (entry == nullptr)
             return fail (error, "no VSTPluginMain");
 
@@ -205,7 +204,6 @@ private:
 
     Display* display;
     Window parentWindow = 0;
-    void* library = nullptr;
     AEffect* effect = nullptr;
     bool open = false;
 };

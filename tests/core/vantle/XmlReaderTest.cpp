@@ -50,6 +50,7 @@ TEST (XmlReader, RefusesWhatIsNotOneWholeDocument)
     const std::string refused[] = {
         "", "<r", "<r a=\"1\"", "<r a=\"1\"/", "<r><c/>", "<r/><r/>", "<r/>junk", "text", "<r>&undefined;</r>",
         "<r a=\"1\" a=\"2\"/>", "<1r/>",
+        "<r\xc3\xa9/>", "<r \xc2\xaa=\"1\"/>", "<r \xaa=\"1\"/>",   // names that are not ASCII (the last one Latin-1)
         "<!DOCTYPE r><r/>",
         juce::String::repeatedString ("<a>", 201).toStdString() + juce::String::repeatedString ("</a>", 201).toStdString(),
     };

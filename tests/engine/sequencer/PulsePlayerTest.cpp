@@ -349,4 +349,31 @@ TEST (PulsePlayer, ANewPulseStepRestartsAtOnce)
     EXPECT_EQ (player.getReadPosition(), 12000.0);
 }
 
+// The slots are read at their own 48 kHz: a sample lasts as long, and its end fade takes as long,
+// at every output rate.
+TEST (PulsePlayer, ASampleAndItsEndFadeLastAsLongAtEveryRate)
+{
+    auto slots = makeSlots();
+    fill (*slots, 0, slotLength, 1.0f);
+
+    for (const double rate : { 44100.0, 48000.0, 96000.0, 192000.0 })
+    {
+        PreparedPlayer prepared (*slots, rate);
+        auto& player = prepared.player;
+        player.updateStart (0.5);                  // the last half second of the slot
+        player.start();
+
+        int played = 0, fading = 0;
+        while (player.isPlaying() && played < 10 * (int) rate)
+        {
+            if (player.next() < 1.0f)
+                ++fading;
+            ++played;
+        }
+
+        EXPECT_NEAR (played, 0.5 * rate, 1.0) << rate;
+        EXPECT_NEAR (fading, 0.003 * rate, 2.0) << rate;
+    }
+}
+
 } // namespace mivex

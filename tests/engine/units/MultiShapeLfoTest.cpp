@@ -6,6 +6,7 @@
 #include <functional>
 #include <algorithm>
 #include <set>
+#include <vector>
 
 using mivex::MultiShapeLfo;
 
@@ -250,5 +251,41 @@ TEST (MultiShapeLfo, PhaseWrapsBelowTwoPi)
         lfo.next();
         ASSERT_GE (lfo.getPhase(), 0.0);
         ASSERT_LT (lfo.getPhase(), twoPi);
+    }
+}
+
+// Band-limited steps: each new value is reached where the edge falls between two samples (late by
+// the fixed delay), not at the next whole sample, and between edges the value holds.
+TEST (MultiShapeLfo, BandLimitedStepsCrossHalfwayAtTheEdgesExactTime)
+{
+    constexpr double rate = 48000.0, hz = 7.0;          // edges every 3428.571... samples
+    constexpr int delay = MultiShapeLfo::bandLimitedDelay;
+    auto lfo = runningLfo (MultiShapeLfo::randomPerEdge, hz, rate, false);
+    lfo.bandLimitedSteps = true;
+
+    std::vector<double> out (48000);
+    for (auto& y : out)
+        y = lfo.next();
+
+    const double halfPeriod = rate / (2.0 * hz);
+
+    for (int k = 1; k < 12; ++k)
+    {
+        const double edge = k * halfPeriod + delay;      // where the delayed step is centred
+        const double before = out[(size_t) (edge - halfPeriod / 2)];
+        const double after = out[(size_t) (edge + halfPeriod / 2)];
+        const double middle = 0.5 * (before + after);
+
+        // Between edges the output holds the value.
+        EXPECT_NEAR (out[(size_t) (edge - 20)], before, 1.0e-3 * std::abs (after - before) + 1.0e-6) << k;
+        EXPECT_NEAR (out[(size_t) (edge + 20)], after, 1.0e-3 * std::abs (after - before) + 1.0e-6) << k;
+
+        // The halfway crossing, by linear interpolation between the samples around it.
+        double crossing = -1.0;
+        for (auto n = (size_t) (edge - 4); n < (size_t) (edge + 4); ++n)
+            if ((out[n] - middle) * (out[n + 1] - middle) <= 0.0 && out[n] != out[n + 1])
+                crossing = (double) n + (middle - out[n]) / (out[n + 1] - out[n]);
+
+        EXPECT_NEAR (crossing, edge, 0.2) << "edge " << k;   // the 20 kHz smoother adds under 0.1 sample
     }
 }

@@ -184,11 +184,15 @@ TEST (StateVariableFilterUnit, UnsetResonanceRunsAtTheSmoothersInitialValue)
     EXPECT_FLOAT_EQ (prepared.getR(), 0.99f);
     EXPECT_FLOAT_EQ (prepared.getCutoff(), 0.01f);
 
-    // At the constructed rate, preparing changes nothing, but the first ramp refreshes everything.
+    // At the constructed rate the first preparation settles too: the constructed working values
+    // (a resonance of 0.5) never stay in use. A second preparation at that rate changes nothing.
     StateVariableFilterUnit ramped;
     ramped.prepare (44100.0);
-    EXPECT_EQ (ramped.getCutoff(), 1000.0f);
+    EXPECT_FLOAT_EQ (ramped.getR(), 0.99f);
+    EXPECT_FLOAT_EQ (ramped.getCutoff(), 0.01f);
     ramped.setCutoff (500.0f);
+    ramped.prepare (44100.0);
+    EXPECT_TRUE (ramped.isSmoothing());
     ramped.processSample (0.0f, 0);
     EXPECT_FLOAT_EQ (ramped.getR(), 0.99f);
     EXPECT_FLOAT_EQ (ramped.getQ(), (float) (1.0 / (2.0 * (1.0 - 0.01f))));

@@ -199,6 +199,9 @@ TEST_F (ClapDeliverable, OffersTheInstrumentExtensions)
                             CLAP_EXT_PARAMS, CLAP_EXT_STATE, CLAP_EXT_TIMER_SUPPORT, "clap.gui" })
         EXPECT_NE (plugin->get_extension (plugin, id), nullptr) << id;
 
+    // JUCE's descriptors join the host's loop while the editor is open.
+    EXPECT_NE (plugin->get_extension (plugin, "clap.posix-fd-support"), nullptr);
+
     // Offline renders: the host may say so, and the plug-in never insists on real time.
     const auto* render = extension<clap_plugin_render_t> (plugin, CLAP_EXT_RENDER);
     ASSERT_NE (render, nullptr);

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "toolkit/ParameterMenus.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace mivex
+{
+
+/** The Pulse Start line: a vertical line dragged sideways over the pulse waveform, value 0..0.99,
+    with the lock and MIDI-learn menu. Message thread only. */
+class VerticalDragLine : public juce::Component, public juce::ActionBroadcaster
+{
+public:
+    static constexpr float maximumValue = 0.99f;
+
+    VerticalDragLine();
+    ~VerticalDragLine() override;
+
+    float getValue() const noexcept { return value; }
+    /** Written by the window's refresh; clamped to 0..0.99. */
+    void setValue (float newValue);
+
+    void setLocked (bool shouldBeLocked);
+    void buildContextMenu();
+    void handleMenuResult (int result);
+    const juce::PopupMenu& getContextMenu() const noexcept { return contextMenu; }
+    juce::ImageComponent& getLockIcon() noexcept { return lockIcon; }
+
+    /** Called after every change made by the mouse. */
+    std::function<void()> onValueChange;
+
+    vantle::ParameterWidgetState state;
+
+    void paint (juce::Graphics&) override;
+    void mouseDown (const juce::MouseEvent&) override;
+    void mouseDrag (const juce::MouseEvent&) override;
+    void mouseUp (const juce::MouseEvent&) override;
+    void resized() override;
+    void visibilityChanged() override;
+    void lookAndFeelChanged() override;
+
+private:
+    float value = 0.5f;
+    bool dragging = false;
+    float valueAtPress = 0.0f, xAtPress = 0.0f;
+    juce::ImageComponent lockIcon;
+    juce::PopupMenu contextMenu;
+
+    const juce::Colour lineColour { 0xffffffff };
+    const float lineWidth = 2.0f, cornerRadius = 4.0f;
+    const int insetTop = 1, insetLeft = 1, insetBottom = 1, insetRight = 1;
+};
+
+} // namespace mivex

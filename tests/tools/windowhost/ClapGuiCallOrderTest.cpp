@@ -1,0 +1,300 @@
+// The gui extension of MIVEX.clap, loaded into this process through clap_entry and driven in
+// the order the interface documents: is_api_supported, create, set_scale, can_resize, get_size,
+// set_parent, show, (hide, show, set_size), destroy; with the host's timers and descriptors.
+
+#include "formats/clap/ClapGuiInterface.h"
+#include "support/TemporaryHome.h"
+
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+#include <poll.h>
+
+// Xlib's macros (None, Bool, Status) must not reach gtest's headers, so it comes last.
+#include <X11/Xlib.h>
+#include "tools/windowhost/BareXServer.h"
+
+#include <chrono>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <thread>
+
+namespace
+{
+using Clock = std::chrono::steady_clock;
+
+/** A host of our own with timer support, posix-fd support and the host side of the gui. */
+class GuiHost
+{
+public:
+    explicit GuiHost (bool offersTimers, bool offersFds) : timersOffered (offersTimers), fdsOffered (offersFds) {}
+
+    const clap_host_t* get() const { return &host; }
+
+    std::map<clap_id, uint32_t> timers;
+    std::map<int, clap_posix_fd_flags_t> fds;
+    int resizeRequests = 0;
+
+private:
+    static GuiHost& of (const clap_host_t* h) { return *static_cast<GuiHost*> (h->host_data); }
+
+    static bool CLAP_ABI registerTimer (const clap_host_t* h, uint32_t period, clap_id* id)
+    {
+        *id = (clap_id) of (h).timers.size() + 1;
+        of (h).timers[*id] = period;
+        return true;
+    }
+    static bool CLAP_ABI unregisterTimer (const clap_host_t* h, clap_id id) { return of (h).timers.erase (id) > 0; }
+    static bool CLAP_ABI registerFd (const clap_host_t* h, int fd, clap_posix_fd_flags_t f) { return of (h).fds.emplace (fd, f).second; }
+    static bool CLAP_ABI modifyFd (const clap_host_t* h, int fd, clap_posix_fd_flags_t f) { of (h).fds[fd] = f; return true; }
+    static bool CLAP_ABI unregisterFd (const clap_host_t* h, int fd) { return of (h).fds.erase (fd) > 0; }
+    static void CLAP_ABI hintsChanged (const clap_host_t*) {}
+    static bool CLAP_ABI requestResize (const clap_host_t* h, uint32_t, uint32_t) { ++of (h).resizeRequests; return true; }
+    static bool CLAP_ABI requestShow (const clap_host_t*) { return false; }
+    static bool CLAP_ABI requestHide (const clap_host_t*) { return false; }
+    static void CLAP_ABI closed (const clap_host_t*, bool) {}
+    static bool CLAP_ABI isMain (const clap_host_t*) { return true; }
+    static bool CLAP_ABI isAudio (const clap_host_t*) { return false; }
+
+    static const void* CLAP_ABI extension (const clap_host_t* h, const char* id)
+    {
+        static const clap_host_timer_support_t timerExt { registerTimer, unregisterTimer };
+        static const clap_host_posix_fd_support_t fdExt { registerFd, modifyFd, unregisterFd };
+        static const clap_host_gui_t guiExt { hintsChanged, requestResize, requestShow, requestHide, closed };
+        static const clap_host_thread_check_t threadExt { isMain, isAudio };
+
+        if (std::strcmp (id, CLAP_EXT_TIMER_SUPPORT) == 0) return of (h).timersOffered ? &timerExt : nullptr;
+        if (std::strcmp (id, CLAP_EXT_POSIX_FD_SUPPORT) == 0) return of (h).fdsOffered ? &fdExt : nullptr;
+        if (std::strcmp (id, CLAP_EXT_GUI) == 0) return &guiExt;
+        if (std::strcmp (id, CLAP_EXT_THREAD_CHECK) == 0) return &threadExt;
+        return nullptr;
+    }
+
+    static void CLAP_ABI nothing (const clap_host_t*) {}
+
+    bool timersOffered, fdsOffered;
+    clap_host_t host { CLAP_VERSION_INIT, this, "gui-test-host", "MIVEX", "", "1.0", extension, nothing, nothing, nothing };
+};
+
+class ClapGuiCallOrder : public ::testing::Test
+{
+protected:
+    mivex::test::TemporaryHome home;
+    void* library = nullptr;
+    const clap_plugin_entry_t* entry = nullptr;
+    const clap_plugin_t* plugin = nullptr;
+    const clap_plugin_gui_t* gui = nullptr;
+    Display* display = nullptr; // the host's connection, open for the whole test
+
+    void SetUp() override
+    {
+        // Before the plug-in opens its own connection: the handler is the process's.
+        mivex::windowhost::BareXServer::installNonFatalErrorHandler();
+        display = XOpenDisplay (nullptr);
+        ASSERT_NE (display, nullptr);
+        mivex::windowhost::BareXServer::createWindowManagerAtoms (display);
+
+        library = ::dlopen (MIVEX_CLAP_PATH, RTLD_NOW | RTLD_LOCAL);
+        ASSERT_NE (library, nullptr) << ::dlerror();
+        entry = static_cast<const clap_plugin_entry_t*> (::dlsym (library, "clap_entry"));
+        ASSERT_NE (entry, nullptr);
+        ASSERT_TRUE (entry->init (MIVEX_CLAP_PATH));
+    }
+
+    void TearDown() override
+    {
+        if (plugin != nullptr)
+            plugin->destroy (plugin);
+        hostObject.reset();
+        if (entry != nullptr)
+            entry->deinit();
+        // The module stays loaded: JUCE's statics live until the process ends, as in most hosts.
+        if (display != nullptr)
+            XCloseDisplay (display);
+    }
+
+    std::unique_ptr<GuiHost> hostObject; // outlives the plug-in, which calls it until destroyed
+
+    GuiHost& makeHost (bool offersTimers, bool offersFds)
+    {
+        hostObject = std::make_unique<GuiHost> (offersTimers, offersFds);
+        return *hostObject;
+    }
+
+    void makePlugin (const GuiHost& host)
+    {
+        auto* factory = static_cast<const clap_plugin_factory_t*> (entry->get_factory (CLAP_PLUGIN_FACTORY_ID));
+        ASSERT_NE (factory, nullptr);
+        plugin = factory->create_plugin (factory, host.get(), factory->get_plugin_descriptor (factory, 0)->id);
+        ASSERT_NE (plugin, nullptr);
+        ASSERT_TRUE (plugin->init (plugin));
+        gui = static_cast<const clap_plugin_gui_t*> (plugin->get_extension (plugin, CLAP_EXT_GUI));
+        ASSERT_NE (gui, nullptr);
+    }
+
+    /** The host's main loop for a while: due timers, and the descriptors that became ready. */
+    void pump (GuiHost& host, int milliseconds)
+    {
+        auto* timerExt = static_cast<const clap_plugin_timer_support_t*> (plugin->get_extension (plugin, CLAP_EXT_TIMER_SUPPORT));
+        auto* fdExt = static_cast<const clap_plugin_posix_fd_support_t*> (plugin->get_extension (plugin, CLAP_EXT_POSIX_FD_SUPPORT));
+        ASSERT_NE (timerExt, nullptr);
+        ASSERT_NE (fdExt, nullptr);
+
+        const auto end = Clock::now() + std::chrono::milliseconds (milliseconds);
+        while (Clock::now() < end)
+        {
+            std::vector<pollfd> ready;
+            for (const auto& [fd, flags] : host.fds)
+                ready.push_back ({ fd, POLLIN, 0 });
+            if (::poll (ready.data(), ready.size(), 20) > 0)
+                for (const auto& p : ready)
+                    if (p.revents != 0)
+                        fdExt->on_fd (plugin, p.fd, CLAP_POSIX_FD_READ);
+
+            for (const auto& [id, period] : std::map<clap_id, uint32_t> (host.timers))
+                timerExt->on_timer (plugin, id);
+        }
+    }
+};
+
+TEST_F (ClapGuiCallOrder, EmbeddedX11EditorThroughTheWholeSequence)
+{
+    auto& host = makeHost (true, true);
+    makePlugin (host);
+
+    // 1. What can work: embedded X11 only.
+    EXPECT_TRUE (gui->is_api_supported (plugin, CLAP_WINDOW_API_X11, false));
+    EXPECT_FALSE (gui->is_api_supported (plugin, CLAP_WINDOW_API_X11, true));
+    EXPECT_FALSE (gui->is_api_supported (plugin, CLAP_WINDOW_API_WAYLAND, false));
+    EXPECT_FALSE (gui->is_api_supported (plugin, CLAP_WINDOW_API_WIN32, false));
+    const char* api = nullptr;
+    bool floating = true;
+    ASSERT_TRUE (gui->get_preferred_api (plugin, &api, &floating));
+    EXPECT_STREQ (api, CLAP_WINDOW_API_X11);
+    EXPECT_FALSE (floating);
+
+    // Nothing to size before create.
+    uint32_t w = 0, h = 0;
+    EXPECT_FALSE (gui->get_size (plugin, &w, &h));
+
+    // 2. create.
+    ASSERT_TRUE (gui->create (plugin, CLAP_WINDOW_API_X11, false));
+    EXPECT_FALSE (gui->create (plugin, CLAP_WINDOW_API_X11, false)); // one editor at a time
+    EXPECT_FALSE (host.fds.empty()) << "JUCE's message queue is registered with the host";
+
+    // 3. Embedded: set_scale, can_resize, get_size.
+    gui->set_scale (plugin, 1.0);
+    EXPECT_TRUE (gui->can_resize (plugin));
+    ASSERT_TRUE (gui->get_size (plugin, &w, &h));
+    EXPECT_EQ (w, 1030u);
+    EXPECT_EQ (h, 610u);
+
+    clap_gui_resize_hints_t hints {};
+    ASSERT_TRUE (gui->get_resize_hints (plugin, &hints));
+    EXPECT_TRUE (hints.can_resize_horizontally && hints.can_resize_vertically && hints.preserve_aspect_ratio);
+    EXPECT_EQ (hints.aspect_ratio_width, 1030u);
+    EXPECT_EQ (hints.aspect_ratio_height, 610u);
+
+    // adjust_size keeps the aspect and the limits, and is exact on sizes that already fit.
+    struct Row { uint32_t width, height; };
+    const Row asked[] = { { 1545, 915 }, { 800, 800 }, { 2000, 300 }, { 100, 100 }, { 9000, 9000 }, { 0, 0 } };
+    for (const auto& row : asked)
+    {
+        uint32_t aw = row.width, ah = row.height;
+        ASSERT_TRUE (gui->adjust_size (plugin, &aw, &ah));
+        EXPECT_GE (aw, 515u);
+        EXPECT_LE (aw, 2060u);
+        EXPECT_GE (ah, 305u);
+        EXPECT_LE (ah, 1220u);
+        EXPECT_NEAR ((double) aw / (double) ah, 1030.0 / 610.0, 0.01) << row.width << " x " << row.height;
+    }
+    uint32_t exact = 1545, exactH = 915;
+    gui->adjust_size (plugin, &exact, &exactH);
+    EXPECT_EQ (exact, 1545u);
+    EXPECT_EQ (exactH, 915u);
+
+    // 4. set_parent: the editor's window becomes a child of the host's.
+    const Window parent = XCreateSimpleWindow (display, DefaultRootWindow (display), 0, 0, 1030, 610, 0, 0, 0);
+    XMapWindow (display, parent);
+    XSync (display, False);
+
+    clap_window_t wrongApi { CLAP_WINDOW_API_WIN32, {} };
+    EXPECT_FALSE (gui->set_parent (plugin, &wrongApi));
+
+    clap_window_t window {};
+    window.api = CLAP_WINDOW_API_X11;
+    window.x11 = parent;
+    ASSERT_TRUE (gui->set_parent (plugin, &window));
+
+    // 5. show, with the host's loop running.
+    ASSERT_TRUE (gui->show (plugin));
+    pump (host, 300);
+
+    Window root, parentOfParent, *children = nullptr;
+    unsigned count = 0;
+    ASSERT_TRUE (XQueryTree (display, parent, &root, &parentOfParent, &children, &count));
+    EXPECT_EQ (count, 1u);
+    if (children != nullptr)
+        XFree (children);
+    EXPECT_GE (host.fds.size(), 2u) << "the X connection joins the message queue";
+
+    // A host resize goes through the constrainer and does not echo back as a request.
+    const int requestsBefore = host.resizeRequests;
+    ASSERT_TRUE (gui->set_size (plugin, 515, 305));
+    ASSERT_TRUE (gui->get_size (plugin, &w, &h));
+    EXPECT_EQ (w, 515u);
+    EXPECT_EQ (h, 305u);
+    EXPECT_TRUE (gui->set_size (plugin, 800, 800));
+    ASSERT_TRUE (gui->get_size (plugin, &w, &h));
+    EXPECT_NEAR ((double) w / (double) h, 1030.0 / 610.0, 0.01);
+    EXPECT_EQ (host.resizeRequests, requestsBefore);
+
+    // 6. hide and show again, then destroy.
+    EXPECT_TRUE (gui->hide (plugin));
+    pump (host, 50);
+    EXPECT_TRUE (gui->show (plugin));
+    pump (host, 50);
+
+    gui->destroy (plugin);
+    EXPECT_TRUE (host.fds.empty()) << "every descriptor is given back";
+    EXPECT_FALSE (gui->get_size (plugin, &w, &h));
+    gui->destroy (plugin); // twice is harmless
+    pump (host, 50);
+
+    // A second editor after the first.
+    ASSERT_TRUE (gui->create (plugin, CLAP_WINDOW_API_X11, false));
+    ASSERT_TRUE (gui->set_parent (plugin, &window));
+    ASSERT_TRUE (gui->show (plugin));
+    pump (host, 100);
+    // The plug-in is destroyed with its editor still open (TearDown): it deletes it itself.
+
+    XDestroyWindow (display, parent);
+}
+
+TEST_F (ClapGuiCallOrder, RefusesX11WhenTheHostCannotDriveItsEventLoop)
+{
+    auto& host = makeHost (false, true);
+    makePlugin (host);
+
+    EXPECT_FALSE (gui->is_api_supported (plugin, CLAP_WINDOW_API_X11, false));
+    const char* api = nullptr;
+    bool floating = false;
+    EXPECT_FALSE (gui->get_preferred_api (plugin, &api, &floating));
+    EXPECT_FALSE (gui->create (plugin, CLAP_WINDOW_API_X11, false));
+}
+
+TEST_F (ClapGuiCallOrder, TimersAloneDriveTheEditorWithoutDescriptors)
+{
+    auto& host = makeHost (true, false);
+    makePlugin (host);
+
+    ASSERT_TRUE (gui->is_api_supported (plugin, CLAP_WINDOW_API_X11, false));
+    ASSERT_TRUE (gui->create (plugin, CLAP_WINDOW_API_X11, false));
+    EXPECT_TRUE (host.fds.empty());
+    uint32_t w = 0, h = 0;
+    EXPECT_TRUE (gui->get_size (plugin, &w, &h));
+    gui->destroy (plugin);
+}
+
+} // namespace

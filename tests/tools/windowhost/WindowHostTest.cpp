@@ -1,0 +1,297 @@
+// The editor in a real X11 window, through each deliverable's own entry: mivex-window-host
+// loads MIVEX.clap or MIVEX.so, embeds the editor in its window on a private Xvfb server, and
+// reports sizes, pixels and parameter values as the host sees them.
+
+#include "support/TemporaryHome.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <iterator>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+const char* const background = "2C2C2D"; // the look-and-feel's window colour
+
+struct HostRun
+{
+    int exitCode = -1;
+    std::vector<std::string> lines;
+
+    /** The words after the first line that starts with key, from the n-th such line on. */
+    std::vector<std::string> find (const std::string& key, int n = 0) const
+    {
+        for (const auto& line : lines)
+        {
+            std::istringstream in (line);
+            std::string first;
+            in >> first;
+            if (first == key && n-- == 0)
+            {
+                std::vector<std::string> words;
+                for (std::string w; in >> w;)
+                    words.push_back (w);
+                return words;
+            }
+        }
+        return {};
+    }
+
+    std::vector<std::vector<std::string>> all (const std::string& key) const
+    {
+        std::vector<std::vector<std::string>> found;
+        for (int n = 0;; ++n)
+        {
+            auto words = find (key, n);
+            if (words.empty())
+                return found;
+            found.push_back (words);
+        }
+    }
+
+    bool has (const std::string& line) const
+    {
+        for (const auto& l : lines)
+            if (l == line)
+                return true;
+        return false;
+    }
+
+    std::string text() const
+    {
+        std::string all;
+        for (const auto& l : lines)
+            all += l + "\n";
+        return all;
+    }
+};
+
+HostRun runHost (const std::string& plugin, const std::string& script, const std::filesystem::path& folder)
+{
+    const auto scriptFile = folder / "script.txt";
+    std::ofstream (scriptFile) << script;
+
+    // The timeout turns a hang into a failure instead of a stuck test run.
+    const std::string command = "timeout 120 '" MIVEX_WINDOW_HOST "' '" + plugin + "' --script '" + scriptFile.string() + "' 2>&1";
+
+    HostRun run;
+    if (FILE* pipe = ::popen (command.c_str(), "r"))
+    {
+        char buffer[4096];
+        while (std::fgets (buffer, sizeof (buffer), pipe) != nullptr)
+        {
+            std::string line (buffer);
+            while (! line.empty() && (line.back() == '\n' || line.back() == '\r'))
+                line.pop_back();
+            run.lines.push_back (line);
+        }
+        const int status = ::pclose (pipe);
+        run.exitCode = WIFEXITED (status) ? WEXITSTATUS (status) : -1;
+    }
+    return run;
+}
+
+int number (const std::vector<std::string>& words, size_t index)
+{
+    return index < words.size() ? std::stoi (words[index]) : -1;
+}
+
+/** Whether two "RRGGBB" colours differ by at most tolerance in every channel. */
+bool near (const std::string& a, const std::string& b, int tolerance = 8)
+{
+    const auto x = std::stoul (a, nullptr, 16), y = std::stoul (b, nullptr, 16);
+    for (int shift : { 16, 8, 0 })
+        if (std::abs ((int) ((x >> shift) & 0xff) - (int) ((y >> shift) & 0xff)) > tolerance)
+            return false;
+    return true;
+}
+
+// Points in flat parts of the design-size window (top bar, panel faces, the effects rack).
+const int flatPoints[][2] = { { 200, 20 }, { 5, 430 }, { 20, 600 }, { 1000, 430 }, { 600, 330 } };
+
+std::string pixelsAt (int numerator, int denominator)
+{
+    std::string script;
+    for (const auto& p : flatPoints)
+        script += "pixel " + std::to_string (p[0] * numerator / denominator) + " " + std::to_string (p[1] * numerator / denominator) + "\n";
+    return script;
+}
+
+struct Format
+{
+    const char* name;
+    const char* path;
+};
+
+class EditorWindow : public ::testing::TestWithParam<Format>
+{
+protected:
+    mivex::test::TemporaryHome home;
+
+    HostRun run (const std::string& script) { return runHost (GetParam().path, script, home.folder); }
+    std::string shot (const std::string& name) const { return (home.folder / (std::string (GetParam().name) + "-" + name + ".png")).string(); }
+};
+
+TEST_P (EditorWindow, OpensAtTheDesignSizeAndDrawsTheLookAndFeelsColours)
+{
+    const auto file = shot ("open");
+    const auto r = run ("open\npump 800\nsize\ncolours\ncount FFAC1C\ncount " + std::string (background)
+                        + "\nshot " + file + "\nclose\n");
+
+    ASSERT_EQ (r.exitCode, 0) << r.text();
+    EXPECT_EQ (r.find ("size"), (std::vector<std::string> { "1030", "610" }));
+    EXPECT_EQ (r.find ("size", 1), (std::vector<std::string> { "1030", "610", "window", "1030", "610" }));
+
+    // The whole interface is drawn (skin art, text, widgets), not a blank fill ...
+    EXPECT_GT (number (r.find ("colours"), 0), 1000) << r.text();
+    // ... with the look-and-feel's own colours: the bank box's text and the window's fill.
+    EXPECT_GT (number (r.find ("count", 0), 1), 20) << r.text();
+    EXPECT_GT (number (r.find ("count", 1), 1), 0) << r.text();
+
+    EXPECT_TRUE (std::filesystem::exists (file));
+    EXPECT_TRUE (r.has ("xerrors 0")) << r.text();
+}
+
+TEST_P (EditorWindow, HostResizeToHalfAndDoubleKeepsTheAspectAndScalesTheContent)
+{
+    const auto r = run ("open\npump 600\n" + pixelsAt (1, 1)
+                        + "resize 515 305\npump 400\nsize\n" + pixelsAt (1, 2) + "shot " + shot ("half") + "\n"
+                        + "resize 2060 1220\npump 400\nsize\n" + pixelsAt (2, 1) + "shot " + shot ("double") + "\nclose\n");
+
+    ASSERT_EQ (r.exitCode, 0) << r.text();
+    EXPECT_EQ (r.find ("resized", 0), (std::vector<std::string> { "515", "305" }));
+    EXPECT_EQ (r.find ("resized", 1), (std::vector<std::string> { "2060", "1220" }));
+    EXPECT_EQ (r.find ("size", 1), (std::vector<std::string> { "515", "305", "window", "515", "305" }));
+    EXPECT_EQ (r.find ("size", 2), (std::vector<std::string> { "2060", "1220", "window", "2060", "1220" }));
+
+    // Each part of the interface is where the scale puts it: the same colour at half and at
+    // twice the design coordinates.
+    const auto pixels = r.all ("pixel");
+    const size_t n = std::size (flatPoints);
+    ASSERT_EQ (pixels.size(), 3 * n) << r.text();
+    for (size_t i = 0; i < n; ++i)
+    {
+        EXPECT_TRUE (near (pixels[i].at (2), pixels[n + i].at (2))) << "half " << pixels[n + i][0] << "," << pixels[n + i][1];
+        EXPECT_TRUE (near (pixels[i].at (2), pixels[2 * n + i].at (2))) << "double " << pixels[2 * n + i][0] << "," << pixels[2 * n + i][1];
+    }
+}
+
+TEST_P (EditorWindow, TheChosenSizeIsUsedByTheNextEditor)
+{
+    // Closed right after the resize, inside the save delay.
+    const auto first = run ("open\npump 300\nresize 1545 915\npump 100\nclose\n");
+    ASSERT_EQ (first.exitCode, 0) << first.text();
+
+    const auto second = run ("open\npump 300\nsize\nclose\n");
+    ASSERT_EQ (second.exitCode, 0) << second.text();
+    EXPECT_EQ (second.find ("size"), (std::vector<std::string> { "1545", "915" }));
+}
+
+TEST_P (EditorWindow, TwentyOpenCloseCyclesLeaveNoWindowMemoryOrError)
+{
+    const auto r = run ("open\npump 600\n" + pixelsAt (1, 1) + "close\n"
+                        "cycles 3\nrss\ncycles 20\nrss\nchildren\nopen\npump 600\n" + pixelsAt (1, 1) + "close\nchildren\n");
+
+    ASSERT_EQ (r.exitCode, 0) << r.text();
+    EXPECT_EQ (r.find ("cycles", 1), (std::vector<std::string> { "20" }));
+    EXPECT_EQ (r.find ("children", 0), (std::vector<std::string> { "0" }));
+    EXPECT_EQ (r.find ("children", 1), (std::vector<std::string> { "0" }));
+    // The editor after the cycles draws as the first one did.
+    const auto pixels = r.all ("pixel");
+    ASSERT_EQ (pixels.size(), 2 * std::size (flatPoints)) << r.text();
+    for (size_t i = 0; i < std::size (flatPoints); ++i)
+        EXPECT_EQ (pixels[i].at (2), pixels[std::size (flatPoints) + i].at (2));
+
+    // A leaked editor keeps at least its window's 1030 x 610 backing image (2.5 MB).
+    const int before = number (r.find ("rss", 0), 0), after = number (r.find ("rss", 1), 0);
+    EXPECT_LT (after - before, 10 * 1024) << before << " -> " << after << " KB";
+    EXPECT_TRUE (r.has ("xerrors 0")) << r.text();
+}
+
+TEST_P (EditorWindow, ClickOnTheEnablePadChangesItsParameterAsTheHostReadsIt)
+{
+    // Sequencer Enable is the first parameter in both formats; its pad is centred at (77, 298).
+    const auto r = run ("open\npump 500\nparam 0\nevents\n"
+                        "xdotool mousemove --window %WINDOW 77 298 click 1\npump 200\nparam 0\nevents\n"
+                        "resize 2060 1220\npump 300\n"
+                        "xdotool mousemove --window %WINDOW 154 596 click 1\npump 200\nparam 0\nclose\n");
+
+    ASSERT_EQ (r.exitCode, 0) << r.text();
+    const auto params = r.all ("param");
+    ASSERT_EQ (params.size(), 3u) << r.text();
+    EXPECT_EQ (params[0].at (2) + " " + params[0].at (3), "Sequencer Enable");
+    EXPECT_DOUBLE_EQ (std::stod (params[0].at (1)), 0.0);
+    EXPECT_DOUBLE_EQ (std::stod (params[1].at (1)), 1.0);
+    EXPECT_DOUBLE_EQ (std::stod (params[2].at (1)), 0.0); // the same pad, twice as large
+
+    // The edit reached the host as one gesture.
+    const auto events = r.all ("event");
+    std::vector<std::string> kinds;
+    for (const auto& e : events)
+        if (e.at (0).rfind ("gesture", 0) == 0 || e.at (0) == "param_value")
+            kinds.push_back (e.at (0));
+    ASSERT_GE (kinds.size(), 3u) << r.text();
+    EXPECT_EQ (kinds[0], "gesture_begin");
+    EXPECT_EQ (kinds[1], "param_value");
+    EXPECT_EQ (kinds[2], "gesture_end");
+}
+
+TEST_P (EditorWindow, DoubleClickOnTheCornerAsksTheHostForTheDesignSize)
+{
+    // The plug-in side of a resize: audioMasterSizeWindow in VST2, request_resize in CLAP.
+    const auto r = run ("open\npump 400\nresize 1545 915\npump 300\nevents\n"
+                        "xdotool mousemove --window %WINDOW 1540 910 click --repeat 2 --delay 60 1\npump 500\nsize\nevents\n"
+                        "close\n");
+
+    ASSERT_EQ (r.exitCode, 0) << r.text();
+    EXPECT_EQ (r.find ("size", 1), (std::vector<std::string> { "1030", "610", "window", "1030", "610" })) << r.text();
+
+    bool asked = false;
+    for (const auto& e : r.all ("event"))
+        asked = asked || (e.size() == 3 && e[0] == "request_resize" && e[1] == "1030" && e[2] == "610");
+    EXPECT_TRUE (asked) << r.text();
+}
+
+TEST_P (EditorWindow, DraggingTheCornerKeepsTheAspectAndTheHostFollows)
+{
+    const auto r = run ("open\npump 400\n"
+                        "xdotool mousemove --window %WINDOW 1024 604 mousedown 1 mousemove --window %WINDOW 1200 640 "
+                        "mousemove --window %WINDOW 1400 700 mouseup 1\npump 600\nsize\nclose\n");
+
+    ASSERT_EQ (r.exitCode, 0) << r.text();
+    const auto size = r.find ("size", 1);
+    ASSERT_EQ (size.size(), 5u) << r.text();
+    const int width = number (size, 0), height = number (size, 1);
+    EXPECT_GT (width, 1030) << r.text();
+    EXPECT_LE (width, 2060);
+    EXPECT_NEAR ((double) width / height, 1030.0 / 610.0, 0.01) << width << " x " << height;
+    EXPECT_EQ (number (size, 3), width);  // the host's window follows the request
+    EXPECT_EQ (number (size, 4), height);
+}
+
+TEST_P (EditorWindow, WithGpuDrawingOnTheEditorDrawsAndTakesClicks)
+{
+    const auto settings = home.folder / "Documents" / "Zentavo" / "Settings";
+    std::filesystem::create_directories (settings);
+    std::ofstream (settings / "Zentavo.zvs") << "<ZENTAVO_GLOBAL_SETTINGS ZV-AccelerateGUI=\"1\"/>";
+
+    const auto r = run ("open\npump 800\ncolours\n"
+                        "xdotool mousemove --window %WINDOW 77 298 click 1\npump 300\nparam 0\nclose\ncycles 5\n");
+
+    ASSERT_EQ (r.exitCode, 0) << r.text();
+    EXPECT_GT (number (r.find ("colours"), 0), 1000) << r.text();
+    EXPECT_DOUBLE_EQ (std::stod (r.find ("param").at (1)), 1.0);
+    EXPECT_EQ (r.find ("cycles"), (std::vector<std::string> { "5" }));
+    EXPECT_TRUE (r.has ("xerrors 0")) << r.text();
+}
+
+INSTANTIATE_TEST_SUITE_P (Deliverables, EditorWindow,
+                          ::testing::Values (Format { "CLAP", MIVEX_CLAP_PATH }, Format { "VST2", MIVEX_VST2_PATH }),
+                          [] (const auto& info) { return std::string (info.param.name); });
+
+} // namespace
