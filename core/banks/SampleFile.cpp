@@ -2,6 +2,7 @@
 
 #include "core/vantle/platform/RegularFile.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -38,6 +39,19 @@ namespace
     uint32_t be32 (const uint8_t* p) noexcept { return ((uint32_t) p[0] << 24) | ((uint32_t) p[1] << 16) | ((uint32_t) p[2] << 8) | (uint32_t) p[3]; }
     uint16_t be16 (const uint8_t* p) noexcept { return (uint16_t) ((p[0] << 8) | p[1]); }
 
+    constexpr uint64_t maximumMetadataChunkBytes = 256 * 1024;
+
+    bool isMetadataChunk (const uint8_t* chunk, bool riff) noexcept
+    {
+        const char* const riffIds[] = { "smpl", "inst", "INST", "cue ", "LIST", "axml", "iXML", "acid", "Trkn", "bext" };
+        const char* const formIds[] = { "MARK", "INST", "COMT", "APPL", "basc", "cate", "tags" };
+
+        if (riff)
+            return std::any_of (std::begin (riffIds), std::end (riffIds), [chunk] (const char* id) { return std::memcmp (chunk, id, 4) == 0; });
+
+        return std::any_of (std::begin (formIds), std::end (formIds), [chunk] (const char* id) { return std::memcmp (chunk, id, 4) == 0; });
+    }
+
     bool frameFits (uint32_t channels, uint32_t bits) noexcept
     {
         return channels >= 1 && (int) channels <= maximumChannels && bits >= 1 && (int) bits <= maximumBitsPerSample
@@ -66,6 +80,12 @@ namespace
             const uint64_t length = riff ? le32 (chunk + 4) : be32 (chunk + 4);
             const auto* body = chunk + 8;
             const size_t available = size - at - 8;
+
+            // JUCE's readers turn these into metadata entry by entry, trusting the counts and the
+            // length in the header: a small file that claims a cue chunk of 2 GB has them
+            // allocate that much and spin through millions of entries.
+            if (isMetadataChunk (chunk, riff) && (length > available || length > maximumMetadataChunkBytes))
+                return false;
 
             if (riff && std::memcmp (chunk, "fmt ", 4) == 0)
             {
