@@ -69,8 +69,9 @@ TEST (SharedData, TranslucentPixelsMapLikeTheirUnpremultipliedColours)
         for (int x = 0; x < 64; ++x)
             source.setPixelAt (x, y, juce::Colour ((juce::uint32) random.nextInt()));
 
-    for (auto [b, c] : { std::pair (0.3f, -0.2f), std::pair (-0.5f, 0.5f), std::pair (0.1f, 0.4f) })
+    for (auto values : { std::pair (0.3f, -0.2f), std::pair (-0.5f, 0.5f), std::pair (0.1f, 0.4f) })
     {
+        const float b = values.first, c = values.second;
         const float factor = 259.0f * (100.0f * c + 255.0f) / (255.0f * (259.0f - 100.0f * c));
         auto map = [&] (juce::uint8 v) { float o = ((float) v - 128.0f) * factor + 128.0f + 128.0f * b; return (juce::uint8) juce::jmin (255.0f, o > 0.0f ? o : 0.0f); };
         auto reference = source.createCopy();
