@@ -83,6 +83,9 @@ void MivexProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiB
         followingHostPlay = followHostPlay;
     }
 
+    // Offline renders (the host's non-real-time mode) wait for every reverb tail result.
+    spring.setNonRealtime (isNonRealtime());
+
     renderChunked (buffer, numSamples);
     applyBypassFade (buffer, numSamples);
 

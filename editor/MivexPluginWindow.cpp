@@ -50,7 +50,7 @@ MivexPluginWindow::MivexPluginWindow (MivexProcessor& p, MivexEditor& e)
     optionsMenu.setLookAndFeel (processor.lookAndFeel.get());
 
     // The overlays cover the whole window and stay hidden until their owners show them.
-    for (auto* overlay : { (juce::Component*) &aboutWindow, (juce::Component*) &loadingOverlay })
+    for (auto* overlay : { (juce::Component*) &aboutWindow, (juce::Component*) &notificationWindow, (juce::Component*) &loadingOverlay })
     {
         addChildComponent (overlay);
         overlay->setBounds (getLocalBounds());

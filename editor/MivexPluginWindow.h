@@ -8,6 +8,8 @@
 #include "editor/widgets/ProductDrawings.h"
 #include "editor/widgets/VerticalDragLine.h"
 #include "editor/widgets/WaveformComponent.h"
+#include "news/NotificationWindow.h"
+#include "news/VantleTopNotificationAmount.h"
 #include "toolkit/ComboboxSubmenu.h"
 #include "toolkit/LoadingOverlay.h"
 #include "toolkit/RoundedBox.h"
@@ -156,6 +158,8 @@ public:
     VerticalDragLine& getPulseStartLine() noexcept { return pulseStartLine; }
     RoutingWindow& getRoutingWindow() noexcept { return routingWindow; }
     AboutWindow& getAboutWindow() noexcept { return aboutWindow; }
+    vantle::NotificationWindow& getNotificationWindow() noexcept { return notificationWindow; }
+    vantle::VantleTopNotificationAmount& getUnreadBadge() noexcept { return unreadBadge; }
     juce::Label& octaveBandLabel (int i) noexcept { return octaveBandLabels[i]; }
     vantle::VantleKnob& getOctaveFrequencyKnob() noexcept { return octaveFrequencyKnob; }
 
@@ -206,7 +210,9 @@ private:
     void applyLockedParameters();
 
     AboutWindow aboutWindow;
+    vantle::NotificationWindow notificationWindow;
     vantle::LoadingOverlay loadingOverlay;
+    vantle::VantleTopNotificationAmount unreadBadge;
 
     vantle::VantleTopBox presetPanel, rightPanel;
     vantle::ComboboxSubmenu presetBrowser;

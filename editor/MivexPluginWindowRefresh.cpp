@@ -149,7 +149,7 @@ void MivexPluginWindow::refreshFromProcessor()
 
     refreshLearnedControllers();
 
-    notificationsButton.setToggleState (false, juce::dontSendNotification);
+    notificationsButton.setToggleState (notificationWindow.isVisible(), juce::dontSendNotification);
 }
 
 void MivexPluginWindow::applyRateIntervals()

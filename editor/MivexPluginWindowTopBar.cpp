@@ -5,6 +5,7 @@
 #include "core/MivexProcessor.h"
 #include "editor/MakerLinks.h"
 #include "editor/MivexEditor.h"
+#include "news/NotificationsAction.h"
 #include "toolkit/SharedData.h"
 #include "toolkit/ToolkitArt.h"
 
@@ -119,6 +120,18 @@ void MivexPluginWindow::buildTopBar()
     setUpTopButton (notificationsButton, notificationsImages, 922, 12, "Notifications", [this] { showNotifications(); });
     notificationsButton.setClickingTogglesState (true);
 
+    unreadBadge.cornerSize = 1;
+    unreadBadge.fillColour = juce::Colour (0xffe74f47);
+    unreadBadge.textColour = juce::Colour (0xfff2f2f2);
+    unreadBadge.setInterceptsMouseClicks (false, false);
+    unreadBadge.setBounds (notificationsButton.getX() + 12, notificationsButton.getY() - 3, 11, 16);
+    unreadBadge.setCount (processor.notifications.hasUnreadNews() ? 1 : 0);
+    addAndMakeVisible (unreadBadge);
+    unreadBadge.repaint();
+
+    notificationWindow.setAnchor (notificationsButton.getX() + 19, notificationsButton.getY() + 3);
+    notificationWindow.resized();
+
     setUpTopButton (optionsButton, optionsImages, 952, 12, "Options", [this] { showOptionsMenu(); });
 
     buttons.add (&bypassButton);
@@ -167,7 +180,7 @@ void MivexPluginWindow::showLogoMenu()
 
 void MivexPluginWindow::showNotifications()
 {
-    // The notification window comes with the news panel; until then the button only toggles.
+    vantle::showNotificationsOf (processor.notifications, settings, notificationWindow, unreadBadge);
 }
 
 juce::File MivexPluginWindow::proposedPresetFile() const

@@ -71,14 +71,20 @@ void ParameterMenus::show (juce::PopupMenu& menu, juce::Component& owner, juce::
     if (standardItemHeight > 0)
         options = options.withStandardItemHeight (standardItemHeight);
 
+    menu.showMenuAsync (options, bindResult (owner, std::move (onResult)));
+}
+
+juce::ModalComponentManager::Callback* ParameterMenus::bindResult (juce::Component& owner, std::function<void (int)> onResult)
+{
     using Callback = std::shared_ptr<std::function<void (int)>>;
-    menu.showMenuAsync (options, juce::ModalCallbackFunction::forComponent (
-        +[] (int result, juce::Component*, Callback callback)
+    return juce::ModalCallbackFunction::forComponent (
+        +[] (int result, juce::Component* stillThere, Callback callback)
         {
-            if (result != 0)
+            // forComponent hands over null once the component is deleted.
+            if (result != 0 && stillThere != nullptr)
                 (*callback) (result);
         },
-        &owner, std::make_shared<std::function<void (int)>> (std::move (onResult))));
+        &owner, std::make_shared<std::function<void (int)>> (std::move (onResult)));
 }
 
 } // namespace vantle

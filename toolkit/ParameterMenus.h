@@ -58,6 +58,10 @@ struct ParameterMenus
 
     /** Shows the menu asynchronously at the mouse, anchored on target; the result reaches
         onResult only while owner still exists, and never for a dismissed menu (0). */
+    /** The menu's result handler, bound to owner: it calls onResult with a non-zero result only
+        while owner still exists. */
+    static juce::ModalComponentManager::Callback* bindResult (juce::Component& owner, std::function<void (int)> onResult);
+
     static void show (juce::PopupMenu&, juce::Component& owner, juce::Component& target, int standardItemHeight,
                       std::function<void (int)> onResult);
 };

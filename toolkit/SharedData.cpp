@@ -191,21 +191,42 @@ juce::Image SharedData::applyBrightnessContrast (const juce::Image& source, floa
     auto result = source.createCopy();
     juce::Image::BitmapData data (result, juce::Image::BitmapData::readWrite);
 
-    auto adjust = [factor, offset] (juce::uint8 v)
+    // The mapping depends on the component alone: one table per pass.
+    juce::uint8 table[256];
+    for (int v = 0; v < 256; ++v)
     {
         float out = ((float) v - 128.0f) * factor + 128.0f + offset;
         if (! (out > 0.0f))
             out = 0.0f;
         out = juce::jmin (255.0f, out);
-        return (juce::uint8) out;
-    };
+        table[v] = (juce::uint8) out;
+    }
 
     for (int y = 0; y < data.height; ++y)
-        for (int x = 0; x < data.width; ++x)
+    {
+        if (result.getFormat() == juce::Image::ARGB)
         {
-            const auto c = data.getPixelColour (x, y);
-            data.setPixelColour (x, y, juce::Colour (adjust (c.getRed()), adjust (c.getGreen()), adjust (c.getBlue()), c.getAlpha()));
+            // What getPixelColour and setPixelColour do, without their per-pixel overhead:
+            // components are mapped unpremultiplied and stored premultiplied again.
+            auto* pixel = reinterpret_cast<juce::PixelARGB*> (data.getLinePointer (y));
+            for (int x = 0; x < data.width; ++x, ++pixel)
+            {
+                auto p = *pixel;
+                p.unpremultiply();
+                p.setARGB (p.getAlpha(), table[p.getRed()], table[p.getGreen()], table[p.getBlue()]);
+                p.premultiply();
+                *pixel = p;
+            }
         }
+        else
+        {
+            for (int x = 0; x < data.width; ++x)
+            {
+                const auto c = data.getPixelColour (x, y);
+                data.setPixelColour (x, y, juce::Colour (table[c.getRed()], table[c.getGreen()], table[c.getBlue()], c.getAlpha()));
+            }
+        }
+    }
     return result;
 }
 

@@ -228,6 +228,12 @@ void VantleBox::mouseExit (const juce::MouseEvent&)
         fadeChevrons (0.0f);
 }
 
+bool VantleBox::opensMenuOn (const juce::MouseEvent& e) const
+{
+    const auto mods = ParameterMenus::pressModifiers (e, state.leftHandedMouse);
+    return (mods.isRightButtonDown() || mods.isCtrlDown()) && state.lockable;
+}
+
 void VantleBox::mouseDown (const juce::MouseEvent& e)
 {
     const auto mods = ParameterMenus::pressModifiers (e, state.leftHandedMouse);

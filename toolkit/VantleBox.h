@@ -40,6 +40,10 @@ public:
     void buildContextMenu();
     void handleMenuResult (int result);
 
+    /** Whether a press opens the menu: right button (left for a left-handed user) or ctrl, on a
+        lockable box. */
+    bool opensMenuOn (const juce::MouseEvent&) const;
+
     const juce::PopupMenu& getContextMenu() const noexcept { return contextMenu; }
     juce::Drawable* getLeftChevron() const noexcept { return leftChevron.get(); }
     juce::Drawable* getRightChevron() const noexcept { return rightChevron.get(); }

@@ -144,10 +144,15 @@ void VantleButton::paintButton (juce::Graphics& g, bool, bool)
     g.drawImage (image, getLocalBounds().toFloat(), juce::RectanglePlacement::centred);
 }
 
-void VantleButton::mouseDown (const juce::MouseEvent& e)
+bool VantleButton::isMenuPress (const juce::MouseEvent& e) const
 {
     const auto mods = ParameterMenus::pressModifiers (e, state.leftHandedMouse);
-    if (mods.isRightButtonDown() || mods.isCtrlDown())
+    return mods.isRightButtonDown() || mods.isCtrlDown();
+}
+
+void VantleButton::mouseDown (const juce::MouseEvent& e)
+{
+    if (isMenuPress (e))
     {
         if (state.lockable || state.midiLearnable)
         {

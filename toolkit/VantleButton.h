@@ -36,6 +36,11 @@ public:
     void buildContextMenu();
     void handleMenuResult (int result);
 
+    /** Whether a press is a menu press (right button, left for a left-handed user, or ctrl). */
+    bool isMenuPress (const juce::MouseEvent&) const;
+    /** Whether a press opens the menu: a menu press on a lockable or MIDI-learnable button. */
+    bool opensMenuOn (const juce::MouseEvent& e) const { return isMenuPress (e) && (state.lockable || state.midiLearnable); }
+
     juce::RangedAudioParameter* getParameter() const noexcept { return parameter; }
     int getImageDivisor() const noexcept { return imageDivisor; }
     const juce::PopupMenu& getContextMenu() const noexcept { return contextMenu; }

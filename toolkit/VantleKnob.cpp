@@ -351,7 +351,7 @@ void VantleKnob::setKnobBounds (int x, int y, int extraWidth, float newLabelX, f
 void VantleKnob::setImageScale (int divisor)
 {
     imageDivisor = juce::jmax (1, divisor);
-    setKnobBounds (getX(), getY(), (int) imageX + (int) labelX + (int) labelGap, labelX, labelGap);
+    setKnobBounds (getX(), getY(), (int) imageX, (float) (int) labelX, (float) (int) labelGap);
     if (auto* p = getParentComponent())
     {
         p->addChildComponent (lockIcon);
@@ -712,6 +712,14 @@ void VantleKnob::openEditingBubble()
         editingBubble->setText (text);
     }
     editingBubble->selectAndFocus();
+}
+
+bool VantleKnob::opensMenuOn (const juce::MouseEvent& e) const
+{
+    const auto mods = ParameterMenus::pressModifiers (e, state.leftHandedMouse);
+    if (mods.isAltDown() || (mods.isShiftDown() && valueEditing) || ! mods.isRightButtonDown())
+        return false;
+    return valueEditing || state.lockable || state.randomizerLockable || state.midiLearnable;
 }
 
 //==============================================================================

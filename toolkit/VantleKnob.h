@@ -49,6 +49,10 @@ public:
     void handleMenuResult (int result);
     void openEditingBubble();
 
+    /** Whether a press opens the context menu: the right button (left for a left-handed user),
+        ctrl not counting, alt and shift-with-editing taken first, and only with something to offer. */
+    bool opensMenuOn (const juce::MouseEvent&) const;
+
     /** The filmstrip frame the knob draws now. */
     int getFrameIndex() const;
 

@@ -14,6 +14,9 @@ BusyProcessor::BusyProcessor (Options options) : buffer (2, options.blockSize)
     processor.setRateAndBufferSizeDetails (benchSampleRate, options.blockSize);
     processor.prepareToPlay (benchSampleRate, options.blockSize);
 
+    // The spring's response is prepared on its own thread; until then the spring is dry.
+    processor.spring.getEngine().waitUntilReady (10000);
+
     auto& p = processor.params;
     for (auto* on : { p.sequencerEnable, p.pulseRandomStep, p.noiseRandomStep })
         on->setValueNotifyingHost (1.0f);

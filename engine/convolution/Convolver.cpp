@@ -1,5 +1,6 @@
 #include "engine/convolution/Convolver.h"
 
+#include <cmath>
 #include <thread>
 
 namespace mivex
@@ -26,12 +27,25 @@ void ConvolverBackgroundThread::run()
 
     while (! threadShouldExit())
     {
-        wait (-1);
+        if (owner.runBackgroundWork())
+            continue;
 
-        if (threadShouldExit())
-            return;
+        // Offline the audio thread wakes this thread for every job. In real time the thread
+        // sleeps until the next hand-over is due (one smallest tail block after the last one),
+        // and from then on polls: every wake costs the system a little, so it wakes rarely.
+        const int poll = owner.pollIntervalMs.load (std::memory_order_relaxed);
 
-        owner.runBackgroundWork();
+        if (owner.isNonRealtime())
+        {
+            wait (poll);
+            continue;
+        }
+
+        // The wait, not a plain sleep, so that destruction wakes the thread at once.
+        const double now = juce::Time::getMillisecondCounterHiRes();
+        const double due = owner.lastHandOverMs.load (std::memory_order_relaxed)
+                         + owner.handOverPeriodMs.load (std::memory_order_relaxed);
+        wait (due > now + 1.0 ? (int) std::ceil (std::min (due - now, 50.0)) : poll);
     }
 }
 
@@ -39,23 +53,37 @@ void ConvolverBackgroundThread::run()
 Convolver::Convolver()
     : backgroundThread (std::make_unique<ConvolverBackgroundThread> (*this))
 {
-    backgroundThread->startThread (juce::Thread::Priority::highest);
+    // A tail thread that loses the processor to busy threads drops reverb in real time.
+    juce::Thread::RealtimeOptions options;
+    options.priority = 8;
+
+    if (! backgroundThread->startRealtimeThread (options))
+        backgroundThread->startThread (juce::Thread::Priority::highest);
 }
 
 Convolver::~Convolver()
 {
-    // The thread goes first: it runs this object's tail stage.
+    // The thread goes first: it runs this object's tail levels.
     backgroundThread.reset();
 }
 
 void Convolver::startBackgroundProcessing()
 {
-    backgroundThread->notify();
+    // In real time the tail thread finds the job when it next polls: a wake-up call would cost
+    // the audio thread more than the poll costs the tail thread. Offline, every result is
+    // waited for, so the thread is woken at once.
+    if (isNonRealtime())
+        backgroundThread->notify();
+    else
+        lastHandOverMs.store (juce::Time::getMillisecondCounterHiRes(), std::memory_order_relaxed);
 }
 
-bool Convolver::waitForBackgroundProcessing (std::int64_t jobCount, double deadlineMs)
+bool Convolver::waitForBackgroundProcessing (int level, std::int64_t jobCount, double deadlineMs)
 {
-    while (! tailJobsFinished (jobCount))
+    if (isNonRealtime())
+        backgroundThread->notify();
+
+    while (! tailJobsFinished (level, jobCount) && isTailJobRunning (level))
     {
         const double remaining = deadlineMs - juce::Time::getMillisecondCounterHiRes();
 
@@ -63,7 +91,7 @@ bool Convolver::waitForBackgroundProcessing (std::int64_t jobCount, double deadl
             return false;
 
         if (remaining >= 1.0)
-            jobDone.wait ((int) remaining);
+            jobDone.wait (std::isinf (remaining) ? 100 : (int) remaining);
         else
             std::this_thread::yield();
     }
@@ -76,15 +104,34 @@ void Convolver::tailJobFinished()
     jobDone.signal();
 }
 
-void Convolver::runBackgroundWork()
+bool Convolver::runBackgroundWork()
 {
+    return hasTailJobsWaiting() && runTailJobs();
+}
+
+void Convolver::beforeTailJob()
+{
+    // The test hooks act on jobs the tail thread has taken, like a thread that lost the processor.
     while (backgroundHeld.load() && ! juce::Thread::currentThreadShouldExit())
         juce::Thread::sleep (1);
 
     if (const int delay = backgroundDelayMs.load(); delay > 0)
         juce::Thread::sleep (delay);
+}
 
-    runTailJobs();
+bool Convolver::waitUntilTailThreadRunsAJobForTesting (int level, int timeoutMilliseconds)
+{
+    const double deadline = juce::Time::getMillisecondCounterHiRes() + timeoutMilliseconds;
+
+    while (! isTailJobRunning (level))
+    {
+        if (juce::Time::getMillisecondCounterHiRes() > deadline)
+            return false;
+
+        juce::Thread::sleep (1);
+    }
+
+    return true;
 }
 
 bool Convolver::waitUntilBackgroundIdleForTesting (int timeoutMilliseconds)

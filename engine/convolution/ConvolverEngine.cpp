@@ -8,16 +8,6 @@ namespace mivex
 {
 namespace
 {
-    int nextPowerOfTwo (int value) noexcept
-    {
-        int power = 1;
-
-        while (power < value)
-            power *= 2;
-
-        return power;
-    }
-
     // Normalisation factors outside this range would make the reverb silent or deafening.
     constexpr double smallestImpulseGain = 0.005;
     constexpr double largestImpulseGain = 2.0;
@@ -31,23 +21,37 @@ namespace
 
         return 1.0 / std::sqrt (energy);   // infinite for a silent channel
     }
+
+    /** The built-in file's samples and rate; false when no reader can be made for it. */
+    bool readBuiltInFile (juce::AudioBuffer<float>& destination, double& fileSampleRate)
+    {
+        juce::WavAudioFormat wav;
+        const auto resource = builtInSpringImpulse();
+        std::unique_ptr<juce::AudioFormatReader> reader (wav.createReaderFor (
+            new juce::MemoryInputStream (resource.data, resource.size, false), true));
+
+        if (reader == nullptr)
+            return false;
+
+        const int length = (int) reader->lengthInSamples;
+        destination.setSize ((int) reader->numChannels, length);
+        destination.clear();
+        reader->read (&destination, 0, length, 0, true, true);
+        fileSampleRate = reader->sampleRate;
+        return true;
+    }
 }
 
 ConvolverEngine::ConvolverEngine()
-    : leftConvolver (std::make_unique<Convolver>()),
-      rightConvolver (std::make_unique<Convolver>())
 {
     wetGain.setSampleRate (hostSampleRate);
     wetGain.reset (0.01);
     wetGain.setCurrentAndTarget (1.0f);
-
-    formatManager.registerBasicFormats();
 }
 
 ConvolverEngine::~ConvolverEngine()
 {
-    reader.reset();
-    formatManager.clearFormats();
+    stopBackgroundPreparation();
     rightConvolver.reset();
     leftConvolver.reset();
 }
@@ -68,52 +72,45 @@ bool ConvolverEngine::waitWhileRebuilding()
     return false;
 }
 
-void ConvolverEngine::loadBuiltInImpulse (double newHostSampleRate, double hostBlockSize, float gain)
+bool ConvolverEngine::waitUntilReady (int timeoutMilliseconds) const
 {
-    if (! waitWhileRebuilding())
-        return;
+    const auto deadline = juce::Time::getMillisecondCounterHiRes() + timeoutMilliseconds;
 
-    ready = false;
-    rebuilding = true;
-
-    const auto resource = builtInSpringImpulse();
-    reader.reset (formatManager.createReaderFor (
-        std::make_unique<juce::MemoryInputStream> (resource.data, resource.size, false)));
-
-    if (reader != nullptr)
+    while (! isReady())
     {
-        irLength = (int) reader->lengthInSamples;
-        const int channels = (int) reader->numChannels;
+        // A preparation that failed (no reader) leaves nothing to wait for.
+        if (! rebuilding.load() || juce::Time::getMillisecondCounterHiRes() > deadline)
+            return isReady();
 
-        if (irBuffer.getNumChannels() != channels || irBuffer.getNumSamples() != irLength)
-            irBuffer.setSize (channels, irLength);
-
-        irBuffer.clear();
-        reader->read (&irBuffer, 0, irLength, 0, true, true);
-        ++loadCount;
-
-        rebuilding = false;
-        prepareImpulse (irBuffer, reader->sampleRate, newHostSampleRate, hostBlockSize, gain);
+        juce::Thread::sleep (1);
     }
 
-    rebuilding = false;
+    return true;
 }
 
-void ConvolverEngine::prepareImpulse (const juce::AudioBuffer<float>& response, double responseSampleRate,
-                                      double newHostSampleRate, double hostBlockSize, float gain)
+void ConvolverEngine::stopBackgroundPreparation()
 {
-    if (! waitWhileRebuilding())
-        return;
+    if (preparationThread.joinable())
+    {
+        cancelPreparation = true;
+        preparationThread.join();
+        cancelPreparation = false;
+    }
+}
 
-    ready = false;
-    rebuilding = true;
+int ConvolverEngine::tailBlockSizeFor (double hostBlockSize) noexcept
+{
+    int size = minimumTailBlockSize;
 
-    wetGain.setSampleRate (newHostSampleRate);
-    wetGain.reset (0.01);
+    while (size < (int) hostBlockSize)
+        size *= 2;
 
+    return size;
+}
+
+void ConvolverEngine::setHostBlockSize (double hostBlockSize)
+{
     blockSize = (int) hostBlockSize;
-    headBlockSize = nextPowerOfTwo (blockSize);
-    tailBlockSize = std::max (minimumTailBlockSize, 2 * headBlockSize);
 
     if (blockSize > wetBuffer.getNumSamples())
     {
@@ -121,64 +118,191 @@ void ConvolverEngine::prepareImpulse (const juce::AudioBuffer<float>& response, 
         wetBuffer.clear();
     }
 
-    hostSampleRate = newHostSampleRate;
-    irNumChannels = response.getNumChannels();
-    irLength = response.getNumSamples();
-    irSampleRate = responseSampleRate;
+    // Never wait longer than half a block for a tail: the block would be late.
+    tailWaitLimitMs = 500.0 * (double) std::max (1, blockSize) / hostSampleRate;
 
-    if (irCopy.getNumChannels() != irNumChannels || irCopy.getNumSamples() != irLength)
-        irCopy.setSize (irNumChannels, irLength);
+    if (isReady())
+        setTailWaitLimit (tailWaitLimitMs);
+}
 
-    irCopy.clear();
-
-    if (irNumChannels > 0)
-        irCopy.copyFrom (0, 0, response, 0, 0, irLength);
-
-    if (irNumChannels > 1)
-        irCopy.copyFrom (1, 0, response, 1, 0, irLength);
-
-    if (gain > 0.0f)
+void ConvolverEngine::beginPreparation (double newHostSampleRate, double hostBlockSize)
+{
+    // The audio thread is not running (the host never overlaps preparation with processing).
+    if (isReady())
     {
-        irCopy.applyGain (gain);
-        irGain = gain;
-    }
-    else
-    {
-        double factor = irNumChannels > 0 ? unitEnergyFactor (irCopy.getReadPointer (0), irLength) : 0.0;
-
-        if (irNumChannels > 1)
-            factor = std::min (factor, unitEnergyFactor (irCopy.getReadPointer (1), irLength));
-
-        factor = factor < smallestImpulseGain ? smallestImpulseGain : std::min (factor, largestImpulseGain);
-        irGain = factor;
-        irCopy.applyGain ((float) factor);
+        droppedBefore += leftConvolver->getDroppedTailCount() + rightConvolver->getDroppedTailCount();
+        waitsBefore += leftConvolver->getTailWaitCount() + rightConvolver->getTailWaitCount();
     }
 
-    resampleImpulseResponse (irCopy, irSampleRate, resampledIr, hostSampleRate);
+    ready = false;
+    rebuilding = true;
 
     // The old convolvers (and their threads) go before the new ones start.
     leftConvolver.reset();
     rightConvolver.reset();
-    leftConvolver = std::make_unique<Convolver>();
-    rightConvolver = std::make_unique<Convolver>();
 
-    const int length = resampledIr.getNumSamples();
-    const bool leftDone = resampledIr.getNumChannels() > 0
-        && leftConvolver->init (headBlockSize, tailBlockSize, resampledIr.getReadPointer (0), length);
-    const bool rightDone = resampledIr.getNumChannels() > 0
-        && rightConvolver->init (headBlockSize, tailBlockSize,
-                                 resampledIr.getReadPointer (resampledIr.getNumChannels() > 1 ? 1 : 0), length);
+    hostSampleRate = newHostSampleRate;
+    tailBlockSize = tailBlockSizeFor (hostBlockSize);
+    wetGain.setSampleRate (newHostSampleRate);
+    wetGain.reset (0.01);
+    setHostBlockSize (hostBlockSize);
+}
 
-    // Never wait longer than half a block for a tail: the block would be late.
-    const double tailWaitLimitMs = 500.0 * (double) blockSize / hostSampleRate;
-    leftConvolver->setTailWaitLimit (tailWaitLimitMs);
-    rightConvolver->setTailWaitLimit (tailWaitLimitMs);
+void ConvolverEngine::loadBuiltInImpulse (double newHostSampleRate, double hostBlockSize, float gain)
+{
+    stopBackgroundPreparation();
 
-    if (leftDone && rightDone)
+    if (! waitWhileRebuilding())
+        return;
+
+    beginPreparation (newHostSampleRate, hostBlockSize);
+    ++loadCount;
+    build (nullptr, 0.0, newHostSampleRate, gain);
+}
+
+void ConvolverEngine::loadBuiltInImpulseInBackground (double newHostSampleRate, double hostBlockSize, float gain)
+{
+    stopBackgroundPreparation();
+
+    if (! waitWhileRebuilding())
+        return;
+
+    beginPreparation (newHostSampleRate, hostBlockSize);
+    ++loadCount;
+
+    preparationThread = std::thread ([this, newHostSampleRate, gain]
     {
-        ready = true;
-        rebuilding = false;
+        juce::Thread::setCurrentThreadName ("ConvolutionPrepare");
+        build (nullptr, 0.0, newHostSampleRate, gain);
+    });
+}
+
+void ConvolverEngine::prepareImpulse (const juce::AudioBuffer<float>& response, double responseSampleRate,
+                                      double newHostSampleRate, double hostBlockSize, float gain)
+{
+    stopBackgroundPreparation();
+
+    if (! waitWhileRebuilding())
+        return;
+
+    beginPreparation (newHostSampleRate, hostBlockSize);
+    build (&response, responseSampleRate, newHostSampleRate, gain);
+}
+
+void ConvolverEngine::build (const juce::AudioBuffer<float>* response, double responseSampleRate,
+                             double newHostSampleRate, float gain) noexcept
+{
+    // Every time-domain copy lives only as long as this call.
+    juce::AudioBuffer<float> fileSamples, resampled;
+
+    if (response == nullptr)
+    {
+        if (! readBuiltInFile (fileSamples, responseSampleRate))
+        {
+            rebuilding = false;   // no reader: the spring stays dry
+            return;
+        }
+
+        response = &fileSamples;
     }
+
+    irNumChannels = response->getNumChannels();
+    irLength = response->getNumSamples();
+    irSampleRate = responseSampleRate;
+    irGain = prepareResponse (*response, responseSampleRate, newHostSampleRate, gain, resampled);
+    fileSamples.setSize (0, 0);
+    resampledLength = resampled.getNumSamples();
+
+    auto left = std::make_unique<Convolver>();
+    auto right = std::make_unique<Convolver>();
+    const int length = resampled.getNumSamples();
+    const bool hasChannels = resampled.getNumChannels() > 0;
+
+    if (hasChannels && ! cancelPreparation.load())
+        left->init (headBlockSize, tailBlockSize, resampled.getReadPointer (0), length);
+
+    if (hasChannels && ! cancelPreparation.load())
+        right->init (headBlockSize, tailBlockSize, resampled.getReadPointer (resampled.getNumChannels() > 1 ? 1 : 0), length);
+
+    if (! hasChannels || cancelPreparation.load())
+    {
+        rebuilding = false;
+        return;
+    }
+
+    // The tail threads look for work three times per smallest tail block, which leaves them
+    // two thirds of a block for the work.
+    const int pollMs = (int) (1000.0 / 3.0 * tailBlockSize / newHostSampleRate);
+
+    for (auto* convolver : { left.get(), right.get() })
+    {
+        convolver->setTailWaitLimit (tailWaitLimitMs);
+        convolver->setPollInterval (pollMs);
+        convolver->setHandOverPeriod (1000.0 * tailBlockSize / newHostSampleRate);
+        convolver->setNonRealtime (nonRealtime.load());
+    }
+
+    leftConvolver = std::move (left);
+    rightConvolver = std::move (right);
+    ready.store (true, std::memory_order_release);
+    rebuilding = false;   // after ready: a waiter that sees no preparation running sees the result
+}
+
+double ConvolverEngine::prepareResponse (const juce::AudioBuffer<float>& source, double sourceRate,
+                                         double destinationRate, float gain, juce::AudioBuffer<float>& destination)
+{
+    const int channels = source.getNumChannels();
+    const int length = source.getNumSamples();
+    double factor = gain;
+
+    if (gain <= 0.0f)
+    {
+        factor = channels > 0 ? unitEnergyFactor (source.getReadPointer (0), length) : 0.0;
+
+        if (channels > 1)
+            factor = std::min (factor, unitEnergyFactor (source.getReadPointer (1), length));
+
+        factor = factor < smallestImpulseGain ? smallestImpulseGain : std::min (factor, largestImpulseGain);
+    }
+
+    const bool sameRate = std::abs (sourceRate - destinationRate) < 1.0e-6;
+    const double ratio = sourceRate / destinationRate;
+    const int destinationLength = sameRate ? length : (int) std::ceil ((double) length / ratio);
+    destination.setSize (channels, destinationLength);
+    destination.clear();
+
+    if (sameRate)
+    {
+        for (int c = 0; c < std::min (channels, 2); ++c)
+            destination.copyFrom (c, 0, source, c, 0, length);
+
+        destination.applyGain ((float) factor);
+        return factor;
+    }
+
+    // Scaled first, in single precision, as the samples the resampler reads.
+    juce::AudioBuffer<float> scaled (source);
+    scaled.applyGain ((float) factor);
+    juce::LagrangeInterpolator interpolator;
+
+    for (int c = 0; c < std::min (channels, 2); ++c)
+        resampleChannel (interpolator, scaled.getReadPointer (c), length, destination.getWritePointer (c),
+                         destinationLength, ratio);
+
+    // Keeps the reverb's loudness independent of the host rate.
+    destination.applyGain ((float) ratio);
+    return factor;
+}
+
+juce::AudioBuffer<float> ConvolverEngine::builtInResponse (double hostSampleRate)
+{
+    juce::AudioBuffer<float> file, prepared;
+    double fileRate = 0.0;
+
+    if (readBuiltInFile (file, fileRate))
+        prepareResponse (file, fileRate, hostSampleRate, -1.0f, prepared);
+
+    return prepared;
 }
 
 void ConvolverEngine::resampleChannel (juce::LagrangeInterpolator& interpolator, const float* source, int sourceLength,
@@ -190,33 +314,9 @@ void ConvolverEngine::resampleChannel (juce::LagrangeInterpolator& interpolator,
     interpolator.process (ratio, source, destination, destinationLength, sourceLength, 0);
 }
 
-void ConvolverEngine::resampleImpulseResponse (const juce::AudioBuffer<float>& source, double sourceRate,
-                                               juce::AudioBuffer<float>& destination, double destinationRate)
+void ConvolverEngine::setNonRealtime (bool isNonRealtime) noexcept
 {
-    if (std::abs (sourceRate - destinationRate) < 1.0e-6)
-    {
-        destination.makeCopyOf (source);
-        return;
-    }
-
-    const double ratio = sourceRate / destinationRate;
-    const int length = (int) std::ceil ((double) source.getNumSamples() / ratio);
-
-    if (destination.getNumChannels() != source.getNumChannels() || destination.getNumSamples() != length)
-        destination.setSize (source.getNumChannels(), length);
-
-    destination.clear();
-
-    if (source.getNumChannels() > 0)
-        resampleChannel (leftInterpolator, source.getReadPointer (0), source.getNumSamples(),
-                         destination.getWritePointer (0), length, ratio);
-
-    if (irNumChannels > 1)
-        resampleChannel (rightInterpolator, source.getReadPointer (1), source.getNumSamples(),
-                         destination.getWritePointer (1), length, ratio);
-
-    // Keeps the reverb's loudness independent of the host rate.
-    destination.applyGain ((float) ratio);
+    nonRealtime.store (isNonRealtime, std::memory_order_relaxed);
 }
 
 void ConvolverEngine::processBlock (juce::AudioBuffer<float>& buffer, int numSamples) noexcept
@@ -228,8 +328,13 @@ void ConvolverEngine::processBlock (juce::AudioBuffer<float>& buffer, int numSam
     float* const right = buffer.getWritePointer (1);
     float* const wetLeft = wetBuffer.getWritePointer (0);
     float* const wetRight = wetBuffer.getWritePointer (1);
-    const bool convolve = leftConvolver != nullptr && rightConvolver != nullptr
-                       && leftConvolver->isInitialised() && rightConvolver->isInitialised();
+    const bool convolve = leftConvolver->isInitialised() && rightConvolver->isInitialised();
+
+    if (const bool offline = nonRealtime.load (std::memory_order_relaxed); offline != leftConvolver->isNonRealtime())
+    {
+        leftConvolver->setNonRealtime (offline);
+        rightConvolver->setNonRealtime (offline);
+    }
 
     // The wet buffer holds the prepared block size; a longer call runs in pieces.
     const int chunk = wetBuffer.getNumSamples();
@@ -260,21 +365,21 @@ void ConvolverEngine::processBlock (juce::AudioBuffer<float>& buffer, int numSam
 
 void ConvolverEngine::setTailWaitLimit (double milliseconds) noexcept
 {
-    for (auto* convolver : { leftConvolver.get(), rightConvolver.get() })
-        if (convolver != nullptr)
+    tailWaitLimitMs = milliseconds;
+
+    if (isReady())
+        for (auto* convolver : { leftConvolver.get(), rightConvolver.get() })
             convolver->setTailWaitLimit (milliseconds);
 }
 
 int ConvolverEngine::getTailWaitCount() const noexcept
 {
-    return (leftConvolver != nullptr ? leftConvolver->getTailWaitCount() : 0)
-         + (rightConvolver != nullptr ? rightConvolver->getTailWaitCount() : 0);
+    return waitsBefore.load() + (isReady() ? leftConvolver->getTailWaitCount() + rightConvolver->getTailWaitCount() : 0);
 }
 
 int ConvolverEngine::getDroppedTailCount() const noexcept
 {
-    return (leftConvolver != nullptr ? leftConvolver->getDroppedTailCount() : 0)
-         + (rightConvolver != nullptr ? rightConvolver->getDroppedTailCount() : 0);
+    return droppedBefore.load() + (isReady() ? leftConvolver->getDroppedTailCount() + rightConvolver->getDroppedTailCount() : 0);
 }
 
 } // namespace mivex

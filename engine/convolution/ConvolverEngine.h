@@ -8,15 +8,21 @@
 
 #include <atomic>
 #include <memory>
+#include <thread>
 
 namespace mivex
 {
 
 /** The built-in spring impulse response turned into two convolvers (left and right), prepared
-    for the host's rate and block size, followed by a smoothed wet gain.
+    for the host's rate, followed by a smoothed wet gain.
 
-    Loading and preparing run synchronously on the caller's thread (construction and
-    prepareToPlay), never while processBlock runs.
+    The partitioning is fixed (head blocks of headBlockSize, tail levels from tailBlockSize on)
+    and independent of the host's block size, which only sizes the wet buffer. Preparing the
+    response (reading, normalising, resampling, transforming every partition) runs either on
+    the caller's thread or, for prepareToPlay, on a "ConvolutionPrepare" thread of its own, so
+    that activation returns at once; until the convolvers are ready, processBlock leaves its
+    buffer untouched. The time-domain copies of the response are freed once the convolvers are
+    built.
 */
 class ConvolverEngine
 {
@@ -24,13 +30,21 @@ public:
     ConvolverEngine();
     ~ConvolverEngine();
 
-    /** Reads the built-in response and prepares it; a gain of -1 (or any gain of 0 or less)
-        normalises it instead. */
+    /** Reads the built-in response and prepares it on the calling thread; a gain of -1 (or any
+        gain of 0 or less) normalises it instead. */
     void loadBuiltInImpulse (double hostSampleRate, double hostBlockSize, float gain);
 
-    /** Scales or normalises a response, resamples it to the host rate and builds new convolvers. */
+    /** The same, prepared on the engine's own thread; returns at once. Not for the audio thread,
+        and never while processBlock runs. */
+    void loadBuiltInImpulseInBackground (double hostSampleRate, double hostBlockSize, float gain);
+
+    /** Scales or normalises a response, resamples it to the host rate and builds new convolvers,
+        on the calling thread. */
     void prepareImpulse (const juce::AudioBuffer<float>& response, double responseSampleRate,
                          double hostSampleRate, double hostBlockSize, float gain);
+
+    /** Sizes the wet buffer for a host block size; the convolvers stay as they are. */
+    void setHostBlockSize (double hostBlockSize);
 
     /** Convolves the buffer's two channels in place and applies the wet gain. Allocates nothing. */
     void processBlock (juce::AudioBuffer<float>& buffer, int numSamples) noexcept;
@@ -38,16 +52,32 @@ public:
     /** True once no load or preparation is running; gives up after 15 waits of 110 ms. */
     bool waitWhileRebuilding();
 
+    /** Waits until the convolvers are ready (a background preparation has finished). */
+    bool waitUntilReady (int timeoutMilliseconds) const;
+
     void setWetGainTarget (float gain) noexcept { wetGain.setTarget (gain); }
     const LinearSmoother& getWetGain() const noexcept { return wetGain; }
+
+    /** Offline rendering (the host's non-real-time mode): the convolvers wait for every tail
+        result. Audio thread, once per block. */
+    void setNonRealtime (bool isNonRealtime) noexcept;
+
+    /** The response as the convolvers get it: scaled by `gain`, or normalised by the louder
+        channel's energy for a gain of 0 or less (factor bounded to 0.005 .. 2), then resampled
+        to the host rate. Returns the factor applied. */
+    static double prepareResponse (const juce::AudioBuffer<float>& source, double sourceRate,
+                                   double hostSampleRate, float gain, juce::AudioBuffer<float>& destination);
+
+    /** The built-in response prepared for a host rate (normalised), as the spring hears it. */
+    static juce::AudioBuffer<float> builtInResponse (double hostSampleRate);
 
     /** Resamples one channel at `ratio` (source rate / destination rate); source samples past
         the end count as 0 and are never read. */
     static void resampleChannel (juce::LagrangeInterpolator& interpolator, const float* source, int sourceLength,
                                  float* destination, int destinationLength, double ratio) noexcept;
 
-    // State, for the spring effect, the tests and the benchmarks.
-    bool isReady() const noexcept            { return ready.load(); }
+    // State, for the spring effect, the tests and the benchmarks (read when no preparation runs).
+    bool isReady() const noexcept            { return ready.load (std::memory_order_acquire); }
     bool isRebuilding() const noexcept       { return rebuilding.load(); }
     double getHostSampleRate() const noexcept { return hostSampleRate; }
     double getImpulseSampleRate() const noexcept { return irSampleRate; }
@@ -55,52 +85,60 @@ public:
     int getHeadBlockSize() const noexcept    { return headBlockSize; }
     int getTailBlockSize() const noexcept    { return tailBlockSize; }
     int getImpulseLength() const noexcept    { return irLength; }
+    int getResampledLength() const noexcept  { return resampledLength; }
     int getImpulseChannels() const noexcept  { return irNumChannels; }
     double getImpulseGain() const noexcept   { return irGain; }
     int getWetBufferLength() const noexcept  { return wetBuffer.getNumSamples(); }
-    const juce::AudioBuffer<float>& getResampledImpulse() const noexcept { return resampledIr; }
-    int getLoadCount() const noexcept        { return loadCount; }
+    int getLoadCount() const noexcept        { return loadCount.load(); }
+    const Convolver* getConvolver (int channel) const noexcept { return channel == 0 ? leftConvolver.get() : rightConvolver.get(); }
 
-    /** Overrides the tail wait limit (half a block) of the current convolvers; for tests and benchmarks
+    /** Overrides the tail wait limit (half a block) of the convolvers; for tests and benchmarks
         that run faster than real time. */
     void setTailWaitLimit (double milliseconds) noexcept;
 
-    /** Tail-block ends at which the audio thread waited, and tails dropped, over both convolvers. */
+    /** Hand-overs at which the audio thread waited, and tail blocks dropped, over both convolvers
+        (and over every convolver this engine has had). */
     int getTailWaitCount() const noexcept;
     int getDroppedTailCount() const noexcept;
 
-    static constexpr int minimumTailBlockSize = 8192;
+    // The partitioning: head partitions of 64 samples on the audio thread, then tail levels of
+    // T, 4T and 16T samples on the convolvers' threads, T = 512 for every host block up to 512.
+    // A tail level's result is due one of its blocks after its input is complete, so its block
+    // must not be shorter than the host's: T grows only for host blocks longer than 512.
+    static constexpr int headBlockSize = 64;
+    static constexpr int minimumTailBlockSize = 512;
+    static int tailBlockSizeFor (double hostBlockSize) noexcept;
 
 private:
-    void resampleImpulseResponse (const juce::AudioBuffer<float>& source, double sourceRate,
-                                  juce::AudioBuffer<float>& destination, double destinationRate);
+    void stopBackgroundPreparation();
+    void build (const juce::AudioBuffer<float>* response, double responseSampleRate,
+                double newHostSampleRate, float gain) noexcept;
+    void install (std::unique_ptr<Convolver> left, std::unique_ptr<Convolver> right) noexcept;
+    void beginPreparation (double newHostSampleRate, double hostBlockSize);
 
+    // Written by the preparing thread before `ready` is raised (release); read after it is seen.
     double hostSampleRate = 44100.0;
     double irSampleRate = 44100.0;
     int blockSize = 0;
     int irNumChannels = 0;
     int irLength = 0;
-    int headBlockSize = 256;
-    int tailBlockSize = 512;
-    LinearSmoother wetGain;       // audio thread (targets set between blocks)
+    int resampledLength = 0;
     double irGain = 1.0;
-    juce::AudioBuffer<float> wetBuffer { 2, 16 };
-    juce::AudioBuffer<float> irBuffer;
-    juce::AudioBuffer<float> irCopy;
-    juce::AudioBuffer<float> resampledIr;
-
-    // Written by the loading thread, read by processBlock and the waits: atomic, although the
-    // host never overlaps preparation with processing.
-    std::atomic<bool> ready { false };
-    std::atomic<bool> rebuilding { false };
-
+    double tailWaitLimitMs = 2.0;
+    int tailBlockSize = minimumTailBlockSize;
     std::unique_ptr<Convolver> leftConvolver;
     std::unique_ptr<Convolver> rightConvolver;
-    std::unique_ptr<juce::AudioFormatReader> reader;
-    juce::AudioFormatManager formatManager;
-    juce::LagrangeInterpolator leftInterpolator;
-    juce::LagrangeInterpolator rightInterpolator;
-    int loadCount = 0;            // successful loads of the built-in response
+
+    LinearSmoother wetGain;       // audio thread (targets set between blocks)
+    juce::AudioBuffer<float> wetBuffer { 2, 16 };
+
+    std::atomic<bool> ready { false };        // raised by the preparing thread, read by processBlock
+    std::atomic<bool> rebuilding { false };
+    std::atomic<bool> cancelPreparation { false };   // set by the host's thread, read by the preparing thread
+    std::atomic<bool> nonRealtime { false };          // audio thread
+    std::atomic<int> loadCount { 0 };                 // loads of the built-in response begun
+    std::atomic<int> droppedBefore { 0 }, waitsBefore { 0 };   // counts of convolvers replaced
+    std::thread preparationThread;                     // host's thread (start and join)
 };
 
 } // namespace mivex

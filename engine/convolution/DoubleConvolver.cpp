@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace mivex
 {
@@ -22,7 +23,7 @@ namespace
         return power;
     }
 
-    void addInto (float* out, const float* in, int n) noexcept
+    void addInto (float* __restrict out, const float* __restrict in, int n) noexcept
     {
         for (int i = 0; i < n; ++i)
             out[i] += in[i];
@@ -48,36 +49,43 @@ bool DoubleConvolver::init (int newHeadBlockSize, int newTailBlockSize, const fl
     headBlockSize = nextPowerOfTwo (newHeadBlockSize);
     tailBlockSize = nextPowerOfTwo (newTailBlockSize);
 
-    const int H = headBlockSize;
     const int T = tailBlockSize;
+    headStage.init (headBlockSize, response, std::min (length, 2 * T));
 
-    headStage.init (H, response, std::min (length, T));
+    // Level k has blocks of B = T x 4^k and starts at 2B in the response; the last level
+    // takes everything from its start on.
+    int built = 0;
 
-    if (length > T)
+    for (int k = 0; k < maxTailLevels; ++k)
     {
-        middleStage.init (H, response + T, std::min (length - T, T));
-        middleOutput.resize ((size_t) T);
-        middlePlaying.resize ((size_t) T);
-    }
+        const long long B = (long long) T << (2 * k);
+        const long long start = 2 * B;
 
-    if (length > 2 * T)
-    {
-        tailStage.init (T, response + 2 * T, length - 2 * T);
-        tailPlaying.resize ((size_t) T);
-        tailSilence.resize ((size_t) T);
+        if (length <= start)
+            break;
 
-        for (int slot = 0; slot < tailSlotCount; ++slot)
+        const bool last = k == maxTailLevels - 1;
+        const long long end = last ? length : std::min<long long> (length, start * levelGrowth);
+
+        auto& level = levels[k];
+        level.blockSize = (int) B;
+        level.stage.init ((int) B, response + start, (int) (end - start));
+        level.gathering.resize ((size_t) B);
+        level.playing.resize ((size_t) B);
+
+        for (auto& slot : level.slots)
         {
-            tailWorkInput[slot].resize ((size_t) T);
-            tailPending[slot].resize ((size_t) T);
+            slot.input.resize ((size_t) B);
+            slot.output.resize ((size_t) B);
         }
+
+        ++built;
     }
 
-    if (! middlePlaying.isEmpty() || ! tailPlaying.isEmpty())
-        tailGathered.resize ((size_t) T);
-
+    // Published last: the tail thread looks at no level before it sees the count.
+    levelCount.store (built, std::memory_order_release);
     initialised = true;
-    tailFill = playPosition = 0;
+    position = 0;
     return true;
 }
 
@@ -88,104 +96,122 @@ void DoubleConvolver::process (const float* input, float* output, int numSamples
 
     headStage.process (input, output, numSamples);
 
-    if (tailGathered.isEmpty())
+    const int levelsInUse = levelCount.load (std::memory_order_relaxed);
+
+    if (levelsInUse == 0)
         return;
 
-    const bool hasMiddle = ! middlePlaying.isEmpty();
-    const bool hasTail = ! tailPlaying.isEmpty();
-    const int H = headBlockSize;
     const int T = tailBlockSize;
+    const int largest = levels[levelsInUse - 1].blockSize;
 
     for (int p = 0; p < numSamples;)
     {
-        // Pieces never cross a head-block boundary of the gathered tail input.
-        const int length = std::min (numSamples - p, H - (tailFill % H));
+        // Pieces never cross a block boundary of the smallest level (nor, so, of any other).
+        const int length = std::min (numSamples - p, T - (position & (T - 1)));
 
-        if (hasMiddle)
-            addInto (output + p, middlePlaying.data() + playPosition, length);
+        for (int k = 0; k < levelsInUse; ++k)
+        {
+            auto& level = levels[k];
+            const int offset = position & (level.blockSize - 1);
+            addInto (output + p, level.playing.data() + offset, length);
+            std::copy (input + p, input + p + length, level.gathering.data() + offset);
+        }
 
-        if (hasTail)
-            addInto (output + p, tailPlaying.data() + playPosition, length);
-
-        playPosition += length;
-        std::copy (input + p, input + p + length, tailGathered.data() + tailFill);
-        tailFill += length;
+        position += length;
         p += length;
 
-        if (hasMiddle && tailFill % H == 0)
-        {
-            middleStage.process (tailGathered.data() + tailFill - H, middleOutput.data() + tailFill - H, H);
+        for (int k = 0; k < levelsInUse; ++k)
+            if ((position & (levels[k].blockSize - 1)) == 0)
+                endLevelBlock (levels[k], k);
 
-            if (tailFill == T)
-                middleOutput.swapWith (middlePlaying);
-        }
-
-        if (tailFill == T)
-        {
-            if (hasTail)
-                endTailBlock();
-
-            tailFill = playPosition = 0;
-        }
+        if (position == largest)
+            position = 0;
     }
 }
 
-void DoubleConvolver::endTailBlock() noexcept
+void DoubleConvolver::endLevelBlock (TailLevel& level, int levelIndex) noexcept
 {
-    const std::int64_t block = tailBlockIndex++;
-    const double deadline = juce::Time::getMillisecondCounterHiRes() + tailWaitLimitMs.load (std::memory_order_relaxed);
-    const std::int64_t published = jobsPublished.load (std::memory_order_relaxed);
+    const std::int64_t block = level.blockIndex++;
+    const bool offline = nonRealtime.load (std::memory_order_relaxed);
+    const double deadline = offline ? std::numeric_limits<double>::infinity()
+                                    : juce::Time::getMillisecondCounterHiRes() + tailWaitLimitMs.load (std::memory_order_relaxed);
+    const std::int64_t published = level.jobsPublished.load (std::memory_order_relaxed);
     bool waited = false;
 
-    // The tail stage's result for the previous block plays during the next one.
+    // The result for the previous block plays during the next one.
     bool resultReady = false;
 
-    if (block > 0 && lastHandedBlock == block - 1)
+    if (block > 0 && level.lastHandedBlock == block - 1)
     {
-        waited = ! tailJobsFinished (published);
+        waited = ! tailJobsFinished (levelIndex, published);
 
-        if (awaitJobs (published, deadline))
+        if (awaitJobs (levelIndex, published, deadline))
         {
-            const auto& result = tailPending[(published - 1) % tailSlotCount];
-            std::copy (result.data(), result.data() + tailBlockSize, tailPlaying.data());
+            level.playing.swapWith (level.slots[(published - 1) % slotCount].output);
             resultReady = true;
         }
     }
 
     if (! resultReady)
     {
-        tailPlaying.clear();
+        level.playing.clear();
 
         if (block > 0)
             droppedTails.fetch_add (1, std::memory_order_relaxed);
     }
 
     // The new job's slot was last used two jobs ago.
-    const bool slotFree = tailJobsFinished (published - 1);
+    const bool slotFree = tailJobsFinished (levelIndex, published - 1);
     waited = waited || ! slotFree;
 
-    if (slotFree || awaitJobs (published - 1, deadline))
+    if (slotFree || awaitJobs (levelIndex, published - 1, deadline))
     {
-        const auto slot = (size_t) (published % tailSlotCount);
-        std::copy (tailGathered.data(), tailGathered.data() + tailBlockSize, tailWorkInput[slot].data());
-        silentBlocksBefore[slot] = blocksNotHandedOver;
-        blocksNotHandedOver = 0;
-        lastHandedBlock = block;
-        jobsPublished.store (published + 1, std::memory_order_release);
+        auto& slot = level.slots[published % slotCount];
+        slot.input.swapWith (level.gathering);
+        slot.silentBlocksBefore = level.blocksNotHandedOver;
+        level.blocksNotHandedOver = 0;
+        level.lastHandedBlock = block;
+        level.jobsPublished.store (published + 1, std::memory_order_release);
         startBackgroundProcessing();
     }
     else
     {
-        blocksNotHandedOver = std::min (blocksNotHandedOver + 1, 1 << 30);
+        level.blocksNotHandedOver = std::min (level.blocksNotHandedOver + 1, 1 << 30);
     }
 
     if (waited)
         tailWaits.fetch_add (1, std::memory_order_relaxed);
 }
 
-bool DoubleConvolver::awaitJobs (std::int64_t jobCount, double deadlineMs) noexcept
+bool DoubleConvolver::awaitJobs (int level, std::int64_t jobCount, double deadlineMs) noexcept
 {
-    return tailJobsFinished (jobCount) || waitForBackgroundProcessing (jobCount, deadlineMs);
+    while (! tailJobsFinished (level, jobCount))
+    {
+        // A job nobody has taken yet is run here at once; one in progress is waited for.
+        std::int64_t job = 0;
+
+        if (claimNextJob (levels[level], job))
+            runJob (levels[level], job);
+        else if (! waitForBackgroundProcessing (level, jobCount, deadlineMs))
+            return false;
+    }
+
+    return true;
+}
+
+bool DoubleConvolver::claimNextJob (TailLevel& level, std::int64_t& job) noexcept
+{
+    std::int64_t finished = level.jobsFinished.load (std::memory_order_acquire);
+
+    if (finished >= level.jobsPublished.load (std::memory_order_acquire))
+        return false;
+
+    // Taken only when no job of the level is in progress: claimed equals finished.
+    if (! level.jobsClaimed.compare_exchange_strong (finished, finished + 1, std::memory_order_acq_rel))
+        return false;
+
+    job = finished;
+    return true;
 }
 
 void DoubleConvolver::startBackgroundProcessing()
@@ -193,34 +219,61 @@ void DoubleConvolver::startBackgroundProcessing()
     runTailJobs();
 }
 
-bool DoubleConvolver::waitForBackgroundProcessing (std::int64_t jobCount, double)
+bool DoubleConvolver::waitForBackgroundProcessing (int, std::int64_t, double)
 {
-    return tailJobsFinished (jobCount);
+    return true;   // inline: nothing is ever in progress elsewhere
 }
 
-void DoubleConvolver::runTailJobs() noexcept
+bool DoubleConvolver::hasTailJobsWaiting() const noexcept
 {
-    std::int64_t finished = jobsFinished.load (std::memory_order_relaxed);
+    for (int k = 0, n = levelCount.load (std::memory_order_acquire); k < n; ++k)
+        if (levels[k].jobsFinished.load (std::memory_order_acquire) < levels[k].jobsPublished.load (std::memory_order_acquire))
+            return true;
 
-    while (finished < jobsPublished.load (std::memory_order_acquire))
+    return false;
+}
+
+bool DoubleConvolver::runTailJobs() noexcept
+{
+    bool didWork = false;
+
+    // One job at a time, always the smallest level's first: its deadline is the nearest.
+    for (int k = 0, n = levelCount.load (std::memory_order_acquire); k < n;)
     {
-        const auto slot = (size_t) (finished % tailSlotCount);
-        float* const result = tailPending[slot].data();
-        const int silentBlocks = silentBlocksBefore[slot];
+        auto& level = levels[k];
 
-        // Blocks that were never handed over count as silence, which keeps the tail in time.
-        if (silentBlocks >= tailStage.getPartitionCount())
-            tailStage.reset();
+        if (std::int64_t job = 0; claimNextJob (level, job))
+        {
+            beforeTailJob();
+            runJob (level, job);
+            didWork = true;
+            k = 0;
+        }
         else
-            for (int i = 0; i < silentBlocks; ++i)
-                tailStage.process (tailSilence.data(), result, tailBlockSize);
-
-        tailStage.process (tailWorkInput[slot].data(), result, tailBlockSize);
-
-        ++finished;
-        jobsFinished.store (finished, std::memory_order_release);
-        tailJobFinished();
+        {
+            ++k;
+        }
     }
+
+    return didWork;
+}
+
+void DoubleConvolver::runJob (TailLevel& level, std::int64_t job) noexcept
+{
+    auto& slot = level.slots[job % slotCount];
+    float* const result = slot.output.data();
+
+    // Blocks that were never handed over count as silence, which keeps the level in time.
+    if (slot.silentBlocksBefore >= level.stage.getPartitionCount())
+        level.stage.reset();
+    else
+        for (int i = 0; i < slot.silentBlocksBefore; ++i)
+            level.stage.process (nullptr, result, level.blockSize);
+
+    level.stage.process (slot.input.data(), result, level.blockSize);
+
+    level.jobsFinished.store (job + 1, std::memory_order_release);
+    tailJobFinished();
 }
 
 } // namespace mivex

@@ -9,18 +9,27 @@
 namespace mivex
 {
 
-/** Zero-latency convolution of one channel with a long response, in three stages.
+/** Zero-latency convolution of one channel with a long response, partitioned non-uniformly.
 
-    Response samples [0, T) run in a head stage and [T, 2T) in a second stage, both at the
-    short head block size on the caller's thread; [2T, end) runs in a tail stage at the long
-    tail block size T, one tail block ahead of its use. In this class the tail stage runs
-    inline; `Convolver` moves it to a background thread.
+    A head stage at the short head block size H covers response samples [0, 2T) on the
+    caller's thread and answers within every call. Behind it, up to three tail levels with
+    blocks T, 4T and 16T cover [2T, 8T), [8T, 32T) and [32T, end): each level's block of
+    input is handed over when it is complete and its result plays one block later, which is
+    exactly the level's offset of two blocks in the response. The sizes are fixed when the
+    convolver is built and do not follow the sizes of the calls.
 
-    Hand-over of tail work: every completed tail block becomes a job in one of two slots. The
-    audio thread never waits longer than the tail wait limit: a tail result that is not ready
-    in time is dropped (that tail block plays without the tail stage, and it is counted), and
-    a block that finds both slots busy is not handed over; the tail stage then takes it as
-    silence, so its timing stays exact once it has caught up.
+    In this class the tail levels run inline at the hand-over; `Convolver` runs them on a
+    background thread that polls for work, so that the caller never makes a wake-up call. A job
+    that the background thread has not yet taken when its result is due (a host that calls
+    several blocks back to back) is run by the caller itself.
+
+    Hand-over of tail work, per level: every completed block becomes a job in one of two
+    slots, the gathered input and the result exchanged with the slot by pointer swaps. In
+    real time the caller never waits longer than the tail wait limit: a result that is not
+    ready in time is dropped (that block plays without the level, and it is counted), and a
+    block that finds both slots busy is not handed over; the level then takes it as silence,
+    so its timing stays exact once it has caught up. Not in real time (offline rendering)
+    the caller waits for every result and the output is the exact convolution.
 */
 class DoubleConvolver
 {
@@ -40,79 +49,107 @@ public:
     int getHeadBlockSize() const noexcept { return headBlockSize; }
     int getTailBlockSize() const noexcept { return tailBlockSize; }
 
-    /** Longest time the audio thread waits for the tail stage at the end of a tail block. */
+    /** Tail levels in use, and the block size of each. */
+    int getTailLevelCount() const noexcept { return levelCount.load(); }
+    int getTailLevelBlockSize (int level) const noexcept { return levels[level].blockSize; }
+
+    /** Longest time the caller waits for a tail result in real time. */
     void setTailWaitLimit (double milliseconds) noexcept { tailWaitLimitMs.store (milliseconds); }
 
-    /** Tail-block ends at which the audio thread found the tail stage still busy. */
+    /** Offline rendering: wait for every tail result, however long it takes. */
+    void setNonRealtime (bool shouldWaitForEveryResult) noexcept { nonRealtime.store (shouldWaitForEveryResult); }
+    bool isNonRealtime() const noexcept { return nonRealtime.load (std::memory_order_relaxed); }
+
+    /** Hand-overs at which the caller found a tail level still busy. */
     int getTailWaitCount() const noexcept { return tailWaits.load (std::memory_order_relaxed); }
 
-    /** Tail blocks that played without their tail-stage output. */
+    /** Tail blocks that played without their level's result. */
     int getDroppedTailCount() const noexcept { return droppedTails.load (std::memory_order_relaxed); }
+
+    static constexpr int maxTailLevels = 3;
+    static constexpr int levelGrowth = 4;   // block sizes grow by this factor from level to level
 
 protected:
     /** Called once a tail job has been published; this class runs it at once. */
     virtual void startBackgroundProcessing();
 
-    /** Waits until `jobCount` jobs have finished or the deadline (millisecond counter) passes. */
-    virtual bool waitForBackgroundProcessing (std::int64_t jobCount, double deadlineMs);
+    /** Waits until `jobCount` jobs of a level have finished, or no job of the level is in
+        progress (the caller then runs the next one itself), or the deadline (millisecond
+        counter; infinite for no limit) passes; false at the deadline. */
+    virtual bool waitForBackgroundProcessing (int level, std::int64_t jobCount, double deadlineMs);
+
+    /** Called on the tail thread when it has taken a job, before running it. */
+    virtual void beforeTailJob() {}
 
     /** Called on the thread that ran a tail job, right after it finished. */
     virtual void tailJobFinished() {}
 
-    /** Runs every published job that has not finished yet, in order: the tail stage's work. */
-    void runTailJobs() noexcept;
+    /** Runs published jobs that have not finished yet, the smallest level's first; returns
+        false when there was nothing to do. */
+    bool runTailJobs() noexcept;
 
-    bool tailJobsFinished (std::int64_t jobCount) const noexcept
+    bool tailJobsFinished (int level, std::int64_t jobCount) const noexcept
     {
-        return jobsFinished.load (std::memory_order_acquire) >= jobCount;
+        return levels[level].jobsFinished.load (std::memory_order_acquire) >= jobCount;
     }
 
-    bool hasTailJobsWaiting() const noexcept
+    bool hasTailJobsWaiting() const noexcept;
+
+    bool isTailJobRunning (int level) const noexcept
     {
-        return jobsFinished.load (std::memory_order_acquire) < jobsPublished.load (std::memory_order_acquire);
+        return levels[level].jobsClaimed.load (std::memory_order_acquire) > levels[level].jobsFinished.load (std::memory_order_acquire);
     }
 
 private:
-    void endTailBlock() noexcept;
-    bool awaitJobs (std::int64_t jobCount, double deadlineMs) noexcept;
+    static constexpr int slotCount = 2;
 
-    static constexpr int tailSlotCount = 2;
+    struct Slot
+    {
+        vantle::Buffer<float> input;    // a complete block: written before publish, read by the job
+        vantle::Buffer<float> output;   // the job's result: read after the job has finished
+        int silentBlocksBefore = 0;     // blocks the level takes as silence first
+    };
+
+    struct TailLevel
+    {
+        int blockSize = 0;
+        SingleConvolver stage;          // background thread, between publish and finish of a job
+        Slot slots[slotCount];
+        vantle::Buffer<float> gathering;   // caller's thread: the block being gathered
+        vantle::Buffer<float> playing;     // caller's thread: the result playing now
+
+        // A job is taken (claimed) by whichever thread comes first, the tail thread when it
+        // finds it or the caller when the result is due; jobs of a level run one at a time, in
+        // order, so the stage moves from thread to thread only between jobs.
+        std::atomic<std::int64_t> jobsPublished { 0 };   // written by the caller (release)
+        std::atomic<std::int64_t> jobsClaimed { 0 };     // advanced by the thread that takes a job
+        std::atomic<std::int64_t> jobsFinished { 0 };    // written by the thread that ran the job (release)
+
+        // Caller's thread only.
+        std::int64_t blockIndex = 0;          // blocks completed so far
+        std::int64_t lastHandedBlock = -1;    // block of the newest job
+        int blocksNotHandedOver = 0;
+    };
+
+    void endLevelBlock (TailLevel& level, int levelIndex) noexcept;
+    bool awaitJobs (int level, std::int64_t jobCount, double deadlineMs) noexcept;
+    bool claimNextJob (TailLevel& level, std::int64_t& job) noexcept;
+    void runJob (TailLevel& level, std::int64_t job) noexcept;
 
     bool initialised = false;
     int irLength = 0;
     int headBlockSize = 0;
     int tailBlockSize = 0;
-    int tailFill = 0;         // samples gathered in the current tail block
-    int playPosition = 0;     // read position in the playing outputs
+    std::atomic<int> levelCount { 0 };   // set once by init (release), read by the tail thread
+    int position = 0;        // caller's thread: samples since the start, modulo the largest block
 
-    SingleConvolver headStage;     // response [0, T), audio thread
-    SingleConvolver middleStage;   // response [T, 2T), audio thread
-    SingleConvolver tailStage;     // response [2T, end), tail thread (between publish and finish of a job)
+    SingleConvolver headStage;   // response [0, 2T), caller's thread
+    TailLevel levels[maxTailLevels];
 
-    vantle::Buffer<float> middleOutput;
-    vantle::Buffer<float> middlePlaying;
-    vantle::Buffer<float> tailPlaying;
-    vantle::Buffer<float> tailGathered;
-    vantle::Buffer<float> tailSilence;   // stands in for blocks that were not handed over; never written
-
-    // Job slots: the audio thread writes a slot's input only after the job that last used it
-    // has finished, and reads its result only after that job has finished (jobsFinished,
-    // acquire); the tail thread touches a slot only between publish and finish.
-    vantle::Buffer<float> tailWorkInput[tailSlotCount];
-    vantle::Buffer<float> tailPending[tailSlotCount];
-    int silentBlocksBefore[tailSlotCount] = {};   // blocks the tail stage takes as silence first
-
-    std::atomic<std::int64_t> jobsPublished { 0 };   // written by the audio thread (release)
-    std::atomic<std::int64_t> jobsFinished { 0 };    // written by the tail thread (release)
-
-    // Audio thread only.
-    std::int64_t tailBlockIndex = 0;           // tail blocks completed so far
-    std::int64_t lastHandedBlock = -1;         // tail block of the newest job
-    int blocksNotHandedOver = 0;
-
-    std::atomic<double> tailWaitLimitMs { 2.0 };     // set from any thread, read by the audio thread
-    std::atomic<int> tailWaits { 0 };                // written by the audio thread
-    std::atomic<int> droppedTails { 0 };             // written by the audio thread
+    std::atomic<double> tailWaitLimitMs { 2.0 };   // set from any thread, read by the caller
+    std::atomic<bool> nonRealtime { false };       // set from any thread, read by the caller
+    std::atomic<int> tailWaits { 0 };              // written by the caller
+    std::atomic<int> droppedTails { 0 };           // written by the caller
 };
 
 } // namespace mivex

@@ -11,30 +11,114 @@ namespace
 {
     constexpr double twoPi = 6.283185307179586476925286766559;
 
-    /** One group of butterflies: the two halves never overlap. */
-    MIVEX_WIDE_VECTOR_CLONES
-    void butterflies (double* __restrict ur, double* __restrict ui, double* __restrict vr, double* __restrict vi,
-                      const double* __restrict wr, const double* __restrict wi, int count) noexcept
+    /** The first two stages at once (their twiddles are 1 and -i, no multiplications), from x
+        into y: y[4g .. 4g + 3] from x[g], x[g + q], x[g + 2q], x[g + 3q], q = n / 4. */
+    void firstTwoStages (const float* __restrict xr, const float* __restrict xi,
+                         float* __restrict yr, float* __restrict yi, int n) noexcept
     {
-        for (int k = 0; k < count; ++k)
+        const int q = n / 4, h = n / 2;
+
+        for (int g = 0; g < q; ++g)
         {
-            const double tr = wr[k] * vr[k] - wi[k] * vi[k];
-            const double ti = wr[k] * vi[k] + wi[k] * vr[k];
-            vr[k] = ur[k] - tr;
-            vi[k] = ui[k] - ti;
-            ur[k] += tr;
-            ui[k] += ti;
+            const float a0r = xr[g] + xr[g + h],         a0i = xi[g] + xi[g + h];
+            const float a1r = xr[g] - xr[g + h],         a1i = xi[g] - xi[g + h];
+            const float b0r = xr[g + q] + xr[g + q + h], b0i = xi[g + q] + xi[g + q + h];
+            const float b1r = xr[g + q] - xr[g + q + h], b1i = xi[g + q] - xi[g + q + h];
+
+            yr[4 * g] = a0r + b0r;          yi[4 * g] = a0i + b0i;
+            yr[4 * g + 2] = a0r - b0r;      yi[4 * g + 2] = a0i - b0i;
+            yr[4 * g + 1] = a1r + b1i;      yi[4 * g + 1] = a1i - b1r;   // a1 + (-i) b1
+            yr[4 * g + 3] = a1r - b1i;      yi[4 * g + 3] = a1i + b1r;
         }
     }
 
-    int log2Of (int powerOfTwo) noexcept
+    /** Stages of size s = 4, 8 .. n / 2 of a Stockham transform, ping-ponging between the two
+        pairs of arrays; returns true when the result ends in the second pair. Group g of a stage
+        takes a = x[g s ..], b = x[g s + n/2 ..] and writes y[2 g s ..] = a + w b and
+        y[2 g s + s ..] = a - w b over s consecutive values. */
+    MIVEX_WIDE_VECTOR_CLONES
+    bool laterStages (float* xr, float* xi, float* yr, float* yi, const float* wr, const float* wi, int n) noexcept
     {
-        int bits = 0;
+        const int h = n / 2;
+        bool inSecond = false;
 
-        while ((1 << bits) < powerOfTwo)
-            ++bits;
+        for (int s = 4; s < n; s *= 2)
+        {
+            for (int g = 0; g < h / s; ++g)
+            {
+                const float* __restrict ar = xr + g * s;
+                const float* __restrict ai = xi + g * s;
+                const float* __restrict br = xr + g * s + h;
+                const float* __restrict bi = xi + g * s + h;
+                float* __restrict y0r = yr + 2 * g * s;
+                float* __restrict y0i = yi + 2 * g * s;
+                float* __restrict y1r = yr + 2 * g * s + s;
+                float* __restrict y1i = yi + 2 * g * s + s;
 
-        return bits;
+                // The four runs never overlap (a and b lie in x, the outputs in y).
+               #if defined (__GNUC__) && ! defined (__clang__)
+                #pragma GCC ivdep
+               #endif
+                for (int k = 0; k < s; ++k)
+                {
+                    const float tr = wr[k] * br[k] - wi[k] * bi[k];
+                    const float ti = wr[k] * bi[k] + wi[k] * br[k];
+                    y0r[k] = ar[k] + tr;
+                    y0i[k] = ai[k] + ti;
+                    y1r[k] = ar[k] - tr;
+                    y1i[k] = ai[k] - ti;
+                }
+            }
+
+            wr += s;
+            wi += s;
+            std::swap (xr, yr);
+            std::swap (xi, yi);
+            inSecond = ! inSecond;
+        }
+
+        return inSecond;
+    }
+
+    /** The split step of the forward transform: the half-size spectrum z into the real
+        input's spectrum, bins 1 .. half - 1. */
+    MIVEX_WIDE_VECTOR_CLONES
+    void splitForward (const float* __restrict zr, const float* __restrict zi,
+                       const float* __restrict wr, const float* __restrict wi,
+                       float* __restrict re, float* __restrict im, int half) noexcept
+    {
+        for (int k = 1; k < half; ++k)
+        {
+            const int b = half - k;
+            const float evenRe = 0.5f * (zr[k] + zr[b]);
+            const float evenIm = 0.5f * (zi[k] - zi[b]);
+            const float oddRe = 0.5f * (zi[k] + zi[b]);
+            const float oddIm = -0.5f * (zr[k] - zr[b]);
+            re[k] = evenRe + wr[k] * oddRe - wi[k] * oddIm;
+            im[k] = evenIm + wr[k] * oddIm + wi[k] * oddRe;
+        }
+    }
+
+    /** The inverse's first step: the real signal's spectrum into the conjugated half-size
+        spectrum z, bins 1 .. half - 1. */
+    MIVEX_WIDE_VECTOR_CLONES
+    void splitInverse (const float* __restrict re, const float* __restrict im,
+                       const float* __restrict wr, const float* __restrict wi,
+                       float* __restrict zr, float* __restrict zi, int half) noexcept
+    {
+        for (int k = 1; k < half; ++k)
+        {
+            const float evenRe = 0.5f * (re[k] + re[half - k]);
+            const float evenIm = 0.5f * (im[k] - im[half - k]);
+            const float diffRe = 0.5f * (re[k] - re[half - k]);
+            const float diffIm = 0.5f * (im[k] + im[half - k]);
+
+            // O = diff / W^k = diff x conj (W^k)
+            const float oddRe = diffRe * wr[k] + diffIm * wi[k];
+            const float oddIm = diffIm * wr[k] - diffRe * wi[k];
+            zr[k] = evenRe - oddIm;
+            zi[k] = -(evenIm + oddRe);
+        }
     }
 }
 
@@ -48,30 +132,16 @@ void RealFFT::init (int newSize)
     size = newSize;
     half = newSize / 2;
 
-    const int bits = log2Of (half);
-    bitReversed.assign ((size_t) half, 0);
-
-    for (int i = 0; i < half; ++i)
-    {
-        int reversed = 0;
-
-        for (int b = 0; b < bits; ++b)
-            if ((i >> b) & 1)
-                reversed |= 1 << (bits - 1 - b);
-
-        bitReversed[(size_t) i] = reversed;
-    }
-
     stageRe.clear();
     stageIm.clear();
 
-    for (int len = 8; len <= half; len *= 2)
+    for (int s = 1; s < half; s *= 2)
     {
-        for (int k = 0; k < len / 2; ++k)
+        for (int k = 0; k < s; ++k)
         {
-            const double angle = -twoPi * (double) k / (double) len;
-            stageRe.push_back (std::cos (angle));
-            stageIm.push_back (std::sin (angle));
+            const double angle = -twoPi * (double) k / (double) (2 * s);
+            stageRe.push_back ((float) std::cos (angle));
+            stageIm.push_back ((float) std::sin (angle));
         }
     }
 
@@ -81,54 +151,40 @@ void RealFFT::init (int newSize)
     for (int k = 0; k < half; ++k)
     {
         const double angle = -twoPi * (double) k / (double) size;
-        splitRe[(size_t) k] = std::cos (angle);
-        splitIm[(size_t) k] = std::sin (angle);
+        splitRe[(size_t) k] = (float) std::cos (angle);
+        splitIm[(size_t) k] = (float) std::sin (angle);
     }
 
-    workRe.assign ((size_t) half, 0.0);
-    workIm.assign ((size_t) half, 0.0);
+    for (auto* v : { &workRe, &workIm, &spareRe, &spareIm })
+        v->assign ((size_t) half, 0.0f);
 }
 
 void RealFFT::transformHalf() noexcept
 {
-    double* const xr = workRe.data();
-    double* const xi = workIm.data();
+    float* const xr = workRe.data();
+    float* const xi = workIm.data();
+    float* const yr = spareRe.data();
+    float* const yi = spareIm.data();
 
-    // The first two stages need no multiplications: their twiddles are 1 and -i.
-    if (half >= 4)
+    if (half == 2)
     {
-        for (int i = 0; i < half; i += 4)
-        {
-            const double ar = xr[i] + xr[i + 1],     ai = xi[i] + xi[i + 1];
-            const double br = xr[i] - xr[i + 1],     bi = xi[i] - xi[i + 1];
-            const double cr = xr[i + 2] + xr[i + 3], ci = xi[i + 2] + xi[i + 3];
-            const double dr = xr[i + 2] - xr[i + 3], di = xi[i + 2] - xi[i + 3];
-
-            xr[i] = ar + cr;         xi[i] = ai + ci;
-            xr[i + 2] = ar - cr;     xi[i + 2] = ai - ci;
-            xr[i + 1] = br + di;     xi[i + 1] = bi - dr;    // b + (-i) d
-            xr[i + 3] = br - di;     xi[i + 3] = bi + dr;
-        }
-    }
-    else if (half == 2)
-    {
-        const double ar = xr[0], ai = xi[0];
+        const float ar = xr[0], ai = xi[0];
         xr[0] = ar + xr[1];      xi[0] = ai + xi[1];
         xr[1] = ar - xr[1];      xi[1] = ai - xi[1];
+        return;
     }
 
-    const double* wr = stageRe.data();
-    const double* wi = stageIm.data();
+    if (half < 4)
+        return;
 
-    for (int len = 8; len <= half; len *= 2)
+    // The twiddles of the stages from s = 4 on start after those of s = 1 and 2.
+    firstTwoStages (xr, xi, yr, yi, half);
+    const bool inWork = laterStages (yr, yi, xr, xi, stageRe.data() + 3, stageIm.data() + 3, half);
+
+    if (! inWork)
     {
-        const int halfLen = len / 2;
-
-        for (int start = 0; start < half; start += len)
-            butterflies (xr + start, xi + start, xr + start + halfLen, xi + start + halfLen, wr, wi, halfLen);
-
-        wr += halfLen;
-        wi += halfLen;
+        workRe.swap (spareRe);
+        workIm.swap (spareIm);
     }
 }
 
@@ -137,68 +193,38 @@ void RealFFT::fft (const float* input, float* re, float* im)
     // Even samples as real parts, odd samples as imaginary parts of one half-size transform.
     for (int m = 0; m < half; ++m)
     {
-        const auto slot = (size_t) bitReversed[(size_t) m];
-        workRe[slot] = (double) input[2 * m];
-        workIm[slot] = (double) input[2 * m + 1];
+        workRe[(size_t) m] = input[2 * m];
+        workIm[(size_t) m] = input[2 * m + 1];
     }
 
     transformHalf();
 
-    re[0] = (float) (workRe[0] + workIm[0]);
+    const float* const zr = workRe.data();
+    const float* const zi = workIm.data();
+
+    re[0] = zr[0] + zi[0];
     im[0] = 0.0f;
-    re[half] = (float) (workRe[0] - workIm[0]);
+    re[half] = zr[0] - zi[0];
     im[half] = 0.0f;
 
-    for (int k = 1; k < half; ++k)
-    {
-        const auto a = (size_t) k;
-        const auto b = (size_t) (half - k);
-
-        // Spectra of the even and odd samples, separated from Z[k] and conj (Z[half - k]).
-        const double evenRe = 0.5 * (workRe[a] + workRe[b]);
-        const double evenIm = 0.5 * (workIm[a] - workIm[b]);
-        const double oddRe = 0.5 * (workIm[a] + workIm[b]);
-        const double oddIm = -0.5 * (workRe[a] - workRe[b]);
-
-        const double wr = splitRe[a], wi = splitIm[a];
-        re[k] = (float) (evenRe + wr * oddRe - wi * oddIm);
-        im[k] = (float) (evenIm + wr * oddIm + wi * oddRe);
-    }
+    splitForward (zr, zi, splitRe.data(), splitIm.data(), re, im, half);
 }
 
 void RealFFT::ifft (float* output, const float* re, const float* im)
 {
     // Rebuild the half-size spectrum Z = E + iO, conjugated so that the forward pass inverts it.
-    for (int k = 0; k < half; ++k)
-    {
-        const double xr = re[k];
-        const double xi = k == 0 ? 0.0 : (double) im[k];
-        const double cr = re[half - k];
-        const double ci = k == 0 ? 0.0 : -(double) im[half - k];
-
-        const double evenRe = 0.5 * (xr + cr);
-        const double evenIm = 0.5 * (xi + ci);
-        const double diffRe = 0.5 * (xr - cr);
-        const double diffIm = 0.5 * (xi - ci);
-
-        // O = diff / W^k = diff x conj (W^k)
-        const double wr = splitRe[(size_t) k], wi = splitIm[(size_t) k];
-        const double oddRe = diffRe * wr + diffIm * wi;
-        const double oddIm = diffIm * wr - diffRe * wi;
-
-        const auto slot = (size_t) bitReversed[(size_t) k];
-        workRe[slot] = evenRe - oddIm;
-        workIm[slot] = -(evenIm + oddRe);
-    }
+    workRe[0] = 0.5f * (re[0] + re[half]);
+    workIm[0] = -0.5f * (re[0] - re[half]);
+    splitInverse (re, im, splitRe.data(), splitIm.data(), workRe.data(), workIm.data(), half);
 
     transformHalf();
 
-    const double scale = 1.0 / (double) half;
+    const float scale = 1.0f / (float) half;
 
     for (int m = 0; m < half; ++m)
     {
-        output[2 * m] = (float) (workRe[(size_t) m] * scale);
-        output[2 * m + 1] = (float) (-workIm[(size_t) m] * scale);
+        output[2 * m] = workRe[(size_t) m] * scale;
+        output[2 * m + 1] = -workIm[(size_t) m] * scale;
     }
 }
 

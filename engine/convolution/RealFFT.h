@@ -21,10 +21,13 @@ public:
     virtual void ifft (float* output, const float* re, const float* im) = 0;
 };
 
-/** A real FFT in double precision: one complex transform of half the size plus the split step.
+/** A real FFT in single precision: one complex transform of half the size plus the split step.
 
-    Floats are converted on the way in and out; all arithmetic runs on doubles, so long impulse
-    responses convolve without the rounding noise of a single-precision transform.
+    The complex transform is a radix-2 Stockham transform: every stage reads and writes whole
+    runs of consecutive values, without the scattered reads of a bit-reversal pass, so that wide
+    vector units carry it; the twiddle factors are computed in double precision and rounded once.
+    The round trip of a long response's partitions stays far below the rounding of the samples
+    themselves (see the tests, which hold it against a long-double DFT).
 */
 class RealFFT final : public AudioFFTImpl
 {
@@ -36,14 +39,15 @@ public:
     int getSize() const noexcept { return size; }
 
 private:
-    void transformHalf() noexcept;   // in place on workRe/workIm, input in bit-reversed order
+    /** Transforms workRe/workIm in place (natural order in and out); returns nothing. */
+    void transformHalf() noexcept;
 
     int size = 0;
-    int half = 0;                    // complex transform size
-    std::vector<int> bitReversed;    // half entries
-    std::vector<double> stageRe, stageIm;   // e^(-2 pi i k / len) for every stage, len = 8 .. half
-    std::vector<double> splitRe, splitIm;   // e^(-2 pi i k / size), k < half
-    std::vector<double> workRe, workIm;
+    int half = 0;                            // complex transform size
+    std::vector<float> stageRe, stageIm;     // e^(-2 pi i k / (2 s)), k < s, for s = 1, 2, 4 .. half / 2
+    std::vector<float> splitRe, splitIm;     // e^(-2 pi i k / size), k < half
+    std::vector<float> workRe, workIm;       // the complex values being transformed
+    std::vector<float> spareRe, spareIm;     // the other half of each stage's ping-pong
 };
 
 } // namespace mivex

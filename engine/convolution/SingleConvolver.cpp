@@ -78,7 +78,9 @@ void SingleConvolver::process (const float* input, float* output, int numSamples
     for (int p = 0; p < numSamples;)
     {
         const int length = std::min (numSamples - p, blockSize - inputFill);
-        std::copy (input + p, input + p + length, inputBlock.data() + inputFill);
+
+        if (input != nullptr)
+            std::copy (input + p, input + p + length, inputBlock.data() + inputFill);
 
         std::copy (inputBlock.data(), inputBlock.data() + B, transform);
         std::fill (transform + B, transform + 2 * B, 0.0f);
@@ -90,12 +92,22 @@ void SingleConvolver::process (const float* input, float* output, int numSamples
         {
             olderSum.clear();
 
-            for (int i = 1; i < partitionCount; ++i)
+            // A run of bins at a time through every partition: the sum stays in the cache while
+            // the spectra stream past it once.
+            constexpr size_t run = 512;
+
+            for (size_t first = 0; first < spectrumSize; first += run)
             {
-                const SplitComplex& h = *responseSpectra[(size_t) i];
-                const SplitComplex& x = *inputSpectra[(size_t) ((ringPosition + i) % partitionCount)];
-                complexMultiplyAccumulateArrays (olderSum.re.data(), olderSum.im.data(),
-                                                 h.re.data(), h.im.data(), x.re.data(), x.im.data(), spectrumSize);
+                const size_t count = std::min (run, spectrumSize - first);
+
+                for (int i = 1; i < partitionCount; ++i)
+                {
+                    const SplitComplex& h = *responseSpectra[(size_t) i];
+                    const SplitComplex& x = *inputSpectra[(size_t) ((ringPosition + i) % partitionCount)];
+                    complexMultiplyAccumulateArrays (olderSum.re.data() + first, olderSum.im.data() + first,
+                                                     h.re.data() + first, h.im.data() + first,
+                                                     x.re.data() + first, x.im.data() + first, count);
+                }
             }
         }
 

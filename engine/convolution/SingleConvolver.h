@@ -25,7 +25,8 @@ public:
     /** Splits the response into partitions of `blockSize` (a power of two). Called once on a new object. */
     bool init (int blockSize, const float* response, int responseLength);
 
-    /** Writes the convolved samples to output (not added). Allocates nothing. */
+    /** Writes the convolved samples to output (not added); a null input stands for silence.
+        Allocates nothing. */
     void process (const float* input, float* output, int numSamples) noexcept;
 
     /** Forgets all input history, as if only silence had been heard. */

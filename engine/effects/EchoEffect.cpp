@@ -2,6 +2,7 @@
 
 #include "engine/ControlUnits.h"
 #include "engine/effects/EffectMix.h"
+#include "engine/units/ErrorFunction.h"
 
 #include <algorithm>
 #include <cmath>
@@ -112,7 +113,14 @@ EchoEffect::ReadPoint EchoEffect::readPointFor (int writeIndex, double delaySamp
 {
     // In double precision and wrapped both ways: in single precision a position just below
     // the memory's end rounds up to the end itself, one past the last sample.
-    double position = std::fmod ((double) writeIndex - delaySamples, (double) memoryLength);
+    // The read point lies within one memory length behind the write point but for the longest
+    // delays: there one addition does what the library's remainder does.
+    const double length = (double) memoryLength;
+    double position = (double) writeIndex - delaySamples;
+
+    if (position < -length || position >= length)
+        position = std::fmod (position, length);
+
     if (position < 0.0)
         position += memoryLength;
     if (position >= memoryLength)
@@ -147,8 +155,10 @@ void EchoEffect::processSample (float& left, float& right) noexcept
     // Soft saturation with a little dither: erf keeps the loop inside -1..1 before the filters.
     const auto saturate = [this, level] (float x)
     {
-        const double dither = ((double) random.nextFloat() - 0.5) * ditherAmplitude;
-        return (float) std::erf ((double) (level * x) + dither);
+        // The table-driven erf in single precision: within one unit in the last place of the
+        // double-precision value, far below the dither.
+        const float dither = (random.nextFloat() - 0.5f) * (float) ditherAmplitude;
+        return ErrorFunction::erf (level * x + dither);
     };
     writtenLeft = saturate (writtenLeft);
     writtenRight = saturate (writtenRight);

@@ -1,6 +1,7 @@
 #include "engine/effects/OctaveEffect.h"
 
 #include "engine/effects/EffectMix.h"
+#include "engine/units/ErrorFunction.h"
 
 #include <cmath>
 
@@ -82,8 +83,8 @@ void OctaveEffect::filterSample (float& left, float& right) noexcept
         right = lowPasses[stage].processSample (right, 1);
     }
 
-    left = std::erf (left);
-    right = std::erf (right);
+    left = ErrorFunction::erf (left);
+    right = ErrorFunction::erf (right);
 }
 
 void OctaveEffect::process (float* left, float* right, int numSamples, LinearSmoother& mix, LinearSmoother& enable) noexcept

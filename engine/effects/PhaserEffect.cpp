@@ -1,6 +1,7 @@
 #include "engine/effects/PhaserEffect.h"
 
 #include "engine/effects/EffectMix.h"
+#include "engine/units/HyperbolicTangent.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,6 +23,7 @@ PhaserEffect::PhaserEffect()
 void PhaserEffect::prepare (double newSampleRate)
 {
     sampleRate = newSampleRate;
+    inverseHalfRate = (float) (2.0 / newSampleRate);
     sweep.prepare (sampleRate);
 
     feedback.setSampleRate (sampleRate);
@@ -70,14 +72,16 @@ float PhaserEffect::runStages (AllPassStage (&chain)[numStages], float x, float 
 void PhaserEffect::processSample (float& left, float& right) noexcept
 {
     const float s = sweep.nextSine();
-    const float a = sweepCoefficient (s, sampleRate) * scale.next();
+    // The sweep as a fraction of the Nyquist frequency, by a product with the rate's inverse.
+    const float w = std::min ((s * 7920.0f + 80.0f) * inverseHalfRate, 0.99f);
+    const float a = (1.0f - w) / (1.0f + w) * scale.next();
 
     const float fb = feedback.next();
     left = runStages (stages[0], left + fb * lastFeedbackLeft, a);
     right = runStages (stages[1], right + fb * lastFeedbackRight, a);
 
-    lastFeedbackLeft = feedbackLowPass.processSample (std::tanh (left), 0);
-    lastFeedbackRight = feedbackLowPass.processSample (std::tanh (right), 1);
+    lastFeedbackLeft = feedbackLowPass.processSample (HyperbolicTangent::tanh (left), 0);
+    lastFeedbackRight = feedbackLowPass.processSample (HyperbolicTangent::tanh (right), 1);
 }
 
 void PhaserEffect::process (float* left, float* right, int numSamples, LinearSmoother& mix, LinearSmoother& enable) noexcept

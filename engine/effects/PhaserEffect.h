@@ -62,6 +62,7 @@ private:
     AllPassStage stages[2][numStages];
     StateVariableFilterUnit feedbackLowPass;
     double sampleRate = 44100.0;
+    float inverseHalfRate = (float) (2.0 / 44100.0);
 };
 
 } // namespace mivex

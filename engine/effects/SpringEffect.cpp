@@ -16,24 +16,55 @@ SpringEffect::SpringEffect()
     toneLowPass.mode = StateVariableFilterUnit::lowPass;
     toneHighPass.mode = StateVariableFilterUnit::highPass;
 
+    readyFade.setSampleRate (sampleRate);
+    readyFade.reset (0.01);
     prepareConvolution();
+}
+
+int SpringEffect::preDelayLengthFor (double rate) noexcept
+{
+    int length = 1;
+
+    while (length < (int) std::ceil (0.5 * rate) + 2)
+        length *= 2;
+
+    return length;
 }
 
 void SpringEffect::prepareConvolution()
 {
-    engine.loadBuiltInImpulse (sampleRate, blockSize, -1.0f);
+    engine.loadBuiltInImpulseInBackground (sampleRate, blockSize, -1.0f);
     engine.setWetGainTarget (wetGain);
+
+    // Falls to 0 only when a block is heard dry while the convolution is being prepared.
+    readyFade.setCurrentAndTarget (1.0f);
 }
 
 void SpringEffect::prepare (double newSampleRate, int newBlockSize)
 {
-    if (newSampleRate != sampleRate || (double) newBlockSize != blockSize)
+    // The partitioning does not follow the host's block size (up to 512 samples): a new block
+    // size only resizes, unless it needs longer tail blocks.
+    if (newSampleRate != sampleRate
+        || ConvolverEngine::tailBlockSizeFor (newBlockSize) != ConvolverEngine::tailBlockSizeFor (blockSize))
     {
         sampleRate = newSampleRate;
         blockSize = (double) newBlockSize;
         prepareConvolution();
     }
+    else if ((double) newBlockSize != blockSize)
+    {
+        blockSize = (double) newBlockSize;
+        engine.setHostBlockSize (blockSize);
+    }
 
+    if (const int length = preDelayLengthFor (newSampleRate); length != preDelay.getSize())
+    {
+        preDelay.setSize (length);
+        setPreDelaySamples (preDelay.delay.target);   // within the new memory
+    }
+
+    readyFade.setSampleRate (newSampleRate);
+    readyFade.reset (0.01);
     preDelay.prepare (newSampleRate);
     toneLowPass.prepare (newSampleRate);
     toneHighPass.prepare (newSampleRate);
@@ -63,6 +94,15 @@ void SpringEffect::processChunk (float* left, float* right, int n, LinearSmoothe
     if (! enable.isRamping() && enable.target <= 0.0f)
         return;
 
+    // Dry while the convolution is being prepared, then faded in; an offline render waits.
+    if (! engine.isReady() && ! (nonRealtime && engine.waitUntilReady (10000)))
+    {
+        readyFade.setCurrentAndTarget (0.0f);
+        return;
+    }
+
+    readyFade.setTarget (1.0f);
+
     float* const wetLeft = workBuffer.getWritePointer (0);
     float* const wetRight = workBuffer.getWritePointer (1);
     std::copy (left, left + n, wetLeft);
@@ -82,6 +122,13 @@ void SpringEffect::processChunk (float* left, float* right, int n, LinearSmoothe
         const float dryLeft = left[i], dryRight = right[i];
         float outLeft = g * wetLeft[i] + (1.0f - g) * dryLeft;
         float outRight = g * wetRight[i] + (1.0f - g) * dryRight;
+
+        if (readyFade.isRamping())
+        {
+            const float r = readyFade.next();
+            outLeft = r * outLeft + (1.0f - r) * dryLeft;
+            outRight = r * outRight + (1.0f - r) * dryRight;
+        }
 
         if (fading)
         {

@@ -22,9 +22,18 @@ class SpringEffect
 public:
     SpringEffect();
 
-    /** Rebuilds the convolution only when the rate or the block size changed; prepares the
-        pre-delay, the tone filters and the work buffer in every case. Not for the audio thread. */
+    /** Rebuilds the convolution only when the rate changed, on the engine's own thread (the
+        spring stays dry until it is ready, then fades in); prepares the pre-delay, the tone
+        filters and the work buffer in every case. Not for the audio thread. */
     void prepare (double newSampleRate, int newBlockSize);
+
+    /** Offline rendering: the reverb waits for its response and for every tail result. Audio
+        thread, per block. */
+    void setNonRealtime (bool isNonRealtime) noexcept
+    {
+        nonRealtime = isNonRealtime;
+        engine.setNonRealtime (isNonRealtime);
+    }
 
     /** Clears the tone filters; the pre-delay and the reverb keep ringing. */
     void reset() noexcept;
@@ -35,7 +44,7 @@ public:
     /** Pre-delay target in samples (the parameter mapping allows up to half a second). */
     void setPreDelaySamples (float samples) noexcept
     {
-        preDelay.delay.setTarget (juce::jlimit (0.0f, (float) (preDelayLength - 2), samples));
+        preDelay.delay.setTarget (juce::jlimit (0.0f, (float) (preDelay.getSize() - 2), samples));
     }
 
     /** Tone cutoffs, reached through the filters' own ramps. */
@@ -63,7 +72,10 @@ public:
     ConvolverEngine& getEngine() noexcept { return engine; }
 
     static constexpr float wetGain = 0.666f;
-    static constexpr int preDelayLength = 131072;   // samples: more than half a second up to 192 kHz
+    static constexpr int preDelayLength = 131072;   // samples before the first prepare: half a second up to 192 kHz
+
+    /** Pre-delay memory for a rate: a power of two holding half a second and the interpolation's extra sample. */
+    static int preDelayLengthFor (double rate) noexcept;
 
 private:
     void prepareConvolution();
@@ -76,6 +88,8 @@ private:
     DelayLine preDelay;
     StateVariableFilterUnit toneLowPass;
     StateVariableFilterUnit toneHighPass;
+    LinearSmoother readyFade;   // audio thread: 0 while the convolution is being prepared, then up to 1
+    bool nonRealtime = false;   // audio thread
 };
 
 } // namespace mivex

@@ -139,6 +139,15 @@ void ClapAdapter::deactivate()
 bool ClapAdapter::startProcessing() { return true; }
 void ClapAdapter::stopProcessing() {}
 
+bool ClapAdapter::setRenderMode (clap_plugin_render_mode mode)
+{
+    if (processor == nullptr || (mode != CLAP_RENDER_REALTIME && mode != CLAP_RENDER_OFFLINE))
+        return false;
+
+    processor->setNonRealtime (mode == CLAP_RENDER_OFFLINE);
+    return true;
+}
+
 void ClapAdapter::reset()
 {
     processor->reset();

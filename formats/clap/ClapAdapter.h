@@ -83,6 +83,9 @@ public:
 
     void onTimer (clap_id timerId);
 
+    /** Offline rendering becomes the processor's non-real-time mode. */
+    bool setRenderMode (clap_plugin_render_mode mode);
+
 private:
     struct OutputBus
     {

@@ -148,6 +148,21 @@ void CLAP_ABI timerTick (const clap_plugin_t* plugin, clap_id timerId)
 const clap_plugin_timer_support_t timerExtension = { timerTick };
 
 //==============================================================================
+// Render mode
+
+bool CLAP_ABI renderHasHardRealtimeRequirement (const clap_plugin_t*)
+{
+    return false;
+}
+
+bool CLAP_ABI renderSet (const clap_plugin_t* plugin, clap_plugin_render_mode mode)
+{
+    return adapter (plugin).setRenderMode (mode);
+}
+
+const clap_plugin_render_t renderExtension = { renderHasHardRealtimeRequirement, renderSet };
+
+//==============================================================================
 // The plug-in object
 
 bool CLAP_ABI pluginInit (const clap_plugin_t* plugin)
@@ -199,6 +214,7 @@ const void* CLAP_ABI pluginGetExtension (const clap_plugin_t*, const char* id)
     if (std::strcmp (id, CLAP_EXT_PARAMS) == 0)             return &paramsExtension;
     if (std::strcmp (id, CLAP_EXT_STATE) == 0)              return &stateExtension;
     if (std::strcmp (id, CLAP_EXT_TIMER_SUPPORT) == 0)      return &timerExtension;
+    if (std::strcmp (id, CLAP_EXT_RENDER) == 0)             return &renderExtension;
     if (std::strcmp (id, CLAP_EXT_GUI) == 0)                return mivex::clap::guiExtensionTable();
     if (std::strcmp (id, CLAP_EXT_POSIX_FD_SUPPORT) == 0)   return mivex::clap::posixFdExtensionTable();
     return nullptr;

@@ -545,6 +545,25 @@ typedef struct clap_host_timer_support
 } clap_host_timer_support_t;
 
 //==============================================================================
+// Extension: render (real-time or offline rendering)
+
+#define CLAP_EXT_RENDER "clap.render"
+
+enum
+{
+    CLAP_RENDER_REALTIME = 0,   // the default: processing must keep up with the audio device
+    CLAP_RENDER_OFFLINE = 1,    // processing may take as long as it needs
+};
+typedef int32_t clap_plugin_render_mode;
+
+typedef struct clap_plugin_render
+{
+    /** True when the plug-in can only render in real time. */
+    bool (CLAP_ABI* has_hard_realtime_requirement) (const clap_plugin_t* plugin);
+    bool (CLAP_ABI* set) (const clap_plugin_t* plugin, clap_plugin_render_mode mode);
+} clap_plugin_render_t;
+
+//==============================================================================
 // Host extensions: log and thread check
 
 #define CLAP_EXT_LOG "clap.log"

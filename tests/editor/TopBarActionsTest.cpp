@@ -133,3 +133,24 @@ TEST_F (TopBarActionsTest, AnAnswerArrivingAfterTheEditorClosedDoesNothing)
 }
 
 } // namespace mivex::test
+
+namespace mivex::test
+{
+
+TEST_F (TopBarActionsTest, NotificationsWithNoNewsShowOnePlaceholderAndClearTheBadge)
+{
+    window->getUnreadBadge().setCount (1);
+
+    window->showNotifications();
+
+    EXPECT_TRUE (window->getNotificationWindow().isVisible());
+    EXPECT_EQ (window->getNotificationWindow().list.getNumEntries(), 1);
+    EXPECT_EQ (window->getUnreadBadge().getCount(), 0);
+    EXPECT_FALSE (processor->notifications.hasUnreadNews());
+
+    // The button shows whether the window is open.
+    window->refreshFromProcessor();
+    EXPECT_TRUE (window->getNotificationWindow().isVisible());
+}
+
+} // namespace mivex::test

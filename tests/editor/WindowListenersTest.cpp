@@ -295,3 +295,36 @@ TEST_F (WindowListenersTest, ThreePressesOnTheLibraryPictureSelectTheLibraryBank
 }
 
 } // namespace mivex::test
+
+namespace mivex::test
+{
+
+TEST_F (WindowListenersTest, TheFolderItemOpensTheBanksFolderAndKeepsTheBank)
+{
+    std::vector<juce::String> opened;
+    window->folderOpener = FolderOpener ([&] (const juce::StringArray& a) { opened.push_back (a[a.size() - 1]); return true; });
+
+    SampleBank first, second;
+    first.name = "First"; first.id = 1;
+    second.name = "Second"; second.id = 2;
+    processor->sampleBanks.clearQuick();
+    processor->sampleBanks.add (first);
+    processor->sampleBanks.add (second);
+    processor->realBankCount = 2;
+    window->fillBankBox();
+
+    auto& box = window->getBankBox();
+    box.setSelectedId (2, juce::sendNotificationSync);
+    EXPECT_EQ (processor->params.pulseBank->getIndex(), 1);
+
+    GestureRecorder recorder (*processor);
+    box.setSelectedId (vantle::VantleBox::extraItemId, juce::sendNotificationSync);
+
+    ASSERT_EQ (opened.size(), 1u);
+    EXPECT_EQ (opened[0], juce::File (processor->settings.samplesFolder()).getFullPathName());
+    EXPECT_EQ (box.getSelectedId(), 2);
+    EXPECT_EQ (processor->params.pulseBank->getIndex(), 1);
+    EXPECT_TRUE (recorder.of (*processor->params.pulseBank).empty());
+}
+
+} // namespace mivex::test

@@ -22,8 +22,10 @@ namespace
     // The download's own bounds (overall deadline 15 s) plus room for a loaded machine.
     constexpr int downloadBoundMs = 15000 + 3000;
 
-    // The destructor's bound (about 2 s) plus the same room.
+    // The destructor's bound (about 2 s) plus the same room; a whole processor also stops its
+    // other threads. Without the cancel either would wait out the 15 s deadline.
     constexpr double destroyBoundMs = 2000 + 1000;
+    constexpr double destroyProcessorBoundMs = 2000 + 3000;
 
     const std::string oldCache = newsDocument ("1.1.0");
     const juce::String oldTitle = "New Version Available: v.1.1.0";
@@ -601,7 +603,7 @@ TEST_F (NewsServiceThreadSafety, DestroyingTheProcessorMidDownloadEndsWithinItsB
 
     const auto before = juce::Time::getMillisecondCounterHiRes();
     processor.reset();
-    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - before, destroyBoundMs);
+    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - before, destroyProcessorBoundMs);
 }
 
 //==============================================================================

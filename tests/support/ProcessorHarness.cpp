@@ -16,6 +16,10 @@ ProcessorHarness::ProcessorHarness (double sampleRate, int blockSize, int numOut
     }
 
     processor->setPlayHead (&playHead);
+
+    // Tests render faster than real time, as a host's offline bounce does: the reverb waits for
+    // its response and for every tail result instead of dropping what is late.
+    processor->setNonRealtime (true);
     processor->setRateAndBufferSizeDetails (sampleRate, blockSize);
     processor->prepareToPlay (sampleRate, blockSize);
 }

@@ -59,17 +59,26 @@ for step in $(seq 1 12); do
     sleep 0.05
 done
 xdotool mouseup 1
-sleep 0.6
 
-after="$(value_of SequencerVolume)"
+# The report is rewritten every 100 ms; give a loaded machine a few seconds.
+after="$before"
+for _ in $(seq 50); do
+    sleep 0.1
+    after="$(value_of SequencerVolume)"
+    awk -v a="$after" -v b="$before" 'BEGIN { exit !(a > b + 0.05) }' && break
+done
 echo "Sequencer Volume: $before -> $after"
 awk -v a="$after" -v b="$before" 'BEGIN { exit !(a > b + 0.05) }' || { echo "FAIL: the drag did not change Sequencer Volume"; exit 1; }
 
 # The dragged knob now shows the frame of its new value.
-import -window root "$work/screenshot-after.png"
-sleep 0.2
-"$gallery" --check-screenshot "$work/screenshot-after.png" --layout "$work/layout.txt" >"$work/check-after.txt"
 expected=$(awk -v v="$after" 'BEGIN { printf "%d", v * 128 }')
-got=$(awk '$1 == "knob" && $2 == "SequencerVolume" { sub ("best=", "", $3); print $3 }' "$work/check-after.txt")
+got=-1
+for _ in $(seq 10); do
+    sleep 0.3
+    import -window root "$work/screenshot-after.png"
+    "$gallery" --check-screenshot "$work/screenshot-after.png" --layout "$work/layout.txt" >"$work/check-after.txt"
+    got=$(awk '$1 == "knob" && $2 == "SequencerVolume" { sub ("best=", "", $3); print $3 }' "$work/check-after.txt")
+    [ $((got - expected)) -le 2 ] && [ $((expected - got)) -le 2 ] && break
+done
 [ $((got - expected)) -le 2 ] && [ $((expected - got)) -le 2 ] || { echo "FAIL: after the drag the knob shows frame $got, expected $expected"; exit 1; }
 echo "ok: after the drag the knob shows frame $got"

@@ -59,6 +59,38 @@ TEST (SharedData, AlphaIsKeptAndGreyHalfStaysPutUnderAnyContrast)
     EXPECT_EQ (SharedData::applyBrightnessContrast (translucent, 0.3f, 0.4f).getPixelAt (0, 0).getAlpha(), 77);
 }
 
+TEST (SharedData, TranslucentPixelsMapLikeTheirUnpremultipliedColours)
+{
+    // Reference: each pixel read as its unpremultiplied colour, mapped component by component,
+    // written back as a colour.
+    juce::Random random (7);
+    juce::Image source (juce::Image::ARGB, 64, 16, true, juce::SoftwareImageType());
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 64; ++x)
+            source.setPixelAt (x, y, juce::Colour ((juce::uint32) random.nextInt()));
+
+    for (auto values : { std::pair (0.3f, -0.2f), std::pair (-0.5f, 0.5f), std::pair (0.1f, 0.4f) })
+    {
+        const float b = values.first, c = values.second;
+        const float factor = 259.0f * (100.0f * c + 255.0f) / (255.0f * (259.0f - 100.0f * c));
+        auto map = [&] (juce::uint8 v) { float o = ((float) v - 128.0f) * factor + 128.0f + 128.0f * b; return (juce::uint8) juce::jmin (255.0f, o > 0.0f ? o : 0.0f); };
+        auto reference = source.createCopy();
+        {
+            juce::Image::BitmapData data (reference, juce::Image::BitmapData::readWrite);
+            for (int y = 0; y < 16; ++y)
+                for (int x = 0; x < 64; ++x)
+                {
+                    const auto col = data.getPixelColour (x, y);
+                    data.setPixelColour (x, y, juce::Colour (map (col.getRed()), map (col.getGreen()), map (col.getBlue()), col.getAlpha()));
+                }
+        }
+        const auto result = SharedData::applyBrightnessContrast (source, b, c);
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 64; ++x)
+                ASSERT_EQ (result.getPixelAt (x, y), reference.getPixelAt (x, y)) << x << "," << y;
+    }
+}
+
 TEST (SharedData, InstancesAreSharedAndANewStoreFollowsTheLastRelease)
 {
     std::weak_ptr<SharedData> first;

@@ -1,10 +1,18 @@
 # Draws the art set again into a fresh folder and compares every file with the one the build
-# embedded: the generator is deterministic.
+# embedded: the generator is deterministic, and it writes exactly the files the build embeds
+# (EXPECTED, comma-separated, from tools/skins/SkinFiles.cmake).
 #   cmake -DGENERATOR=... -DFONTS=... -DEMBEDDED=... -DOUT=... -P SkinArtDeterminism.cmake
 file(REMOVE_RECURSE "${OUT}")
 execute_process(COMMAND "${GENERATOR}" --fonts "${FONTS}" --out "${OUT}" RESULT_VARIABLE result)
 if(NOT result EQUAL 0)
     message(FATAL_ERROR "mivex-skins failed: ${result}")
+endif()
+file(GLOB fresh RELATIVE "${OUT}" "${OUT}/*")
+string(REPLACE "," ";" expected "${EXPECTED}")
+list(SORT fresh)
+list(SORT expected)
+if(NOT fresh STREQUAL expected)
+    message(FATAL_ERROR "the generator writes\n  ${fresh}\nbut the build embeds\n  ${expected}")
 endif()
 file(GLOB drawn RELATIVE "${EMBEDDED}" "${EMBEDDED}/*.png" "${EMBEDDED}/*.svg")
 list(LENGTH drawn count)

@@ -68,6 +68,26 @@ TEST (VantleBox, ASecondStepWithin100MsIsSelectedWhenItsTimerFires)
     EXPECT_FALSE (counter.selected.isEmpty());
 }
 
+TEST (VantleBox, WheelStepsPerAccumulatedUnitAndCanReachTheExtraItem)
+{
+    juce::AudioParameterChoice parameter ("Bank", "Bank", juce::StringArray { "A", "B", "C" }, 0);
+    VantleBox box;
+    fill (box, parameter, { "A", "B", "C" }, true);
+    auto e = vantle::test::mouseEventOn (box, { 5, 5 }, {});
+    auto wheel = [&] (float dy) { box.mouseWheelMove (e, { 0.0f, dy, false, false, false }); };
+
+    wheel (-0.1f);                      // -0.5: not yet a step
+    EXPECT_EQ (box.getSelectedId(), 1);
+    wheel (-0.1f);                      // -1.0: still not below -1
+    EXPECT_EQ (box.getSelectedId(), 1);
+    wheel (-0.3f);                      // -2.5: two steps forward
+    EXPECT_EQ (box.getSelectedId(), 3);
+    wheel (-0.3f);                      // past C the wheel reaches the extra item
+    EXPECT_EQ (box.getSelectedId(), VantleBox::extraItemId);
+    wheel (-0.3f);                      // and stops there: no wrap
+    EXPECT_EQ (box.getSelectedId(), VantleBox::extraItemId);
+}
+
 TEST (VantleBox, SelectionGivesTheNormalisedChoiceIndex)
 {
     juce::StringArray choices;

@@ -142,6 +142,22 @@ TEST (VantleKnob, MenuResultsSetTheFlagsAndSendTheirMessages)
                                                        "unLockParameterAll", "midiLearning", "midiLearnCancel", "removeMidiLearned" }));
 }
 
+TEST (VantleKnob, StyleZeroReservesALabelRowUnderTheKnob)
+{
+    juce::AudioParameterFloat parameter ("Tone", "Tone", 0.0f, 1.0f, 0.25f);
+    VantleKnob knob;
+    knob.setKnobStyle (0, nullptr);
+    knob.setNameWhenIdle (true);
+    knob.setUp (&parameter, strip129(), 129, 5, 6);
+    knob.setImageScale (2);
+    EXPECT_EQ (knob.getBounds(), juce::Rectangle<int> (5, 6, 60, 81));
+    EXPECT_TRUE (knob.getValueLabel().isVisible());
+    EXPECT_EQ (knob.getValueLabel().getBounds(), juce::Rectangle<int> (0, 63, 60, 16));
+    EXPECT_EQ (knob.getValueLabel().getText(), "Tone") << "the name while idle";
+    knob.updateValueLabel();
+    EXPECT_EQ (knob.getValueLabel().getText(), knob.getTextFromValue (knob.getValue()));
+}
+
 TEST (VantleKnob, WithoutAParameterTextsReadNa)
 {
     VantleKnob knob;

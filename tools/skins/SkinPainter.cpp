@@ -221,11 +221,13 @@ void paintSelectorKnob (juce::Graphics& g, juce::Rectangle<float> area, float de
     const auto c = area.getCentre();
     const float h = area.getHeight();
 
-    // Position marks printed on the pedal face, one per band.
+    // A short index mark per band just outside the skirt; the band labels around it are the scale.
     for (float a : selectorAngles)
     {
+        juce::Path mark;
+        mark.addLineSegment ({ polar (c, h * 0.30f, a), polar (c, h * 0.345f, a) }, h * 0.012f);
         g.setColour (juce::Colour (0xff2b2a22));
-        fillCircle (g, polar (c, h * 0.43f, a), h * 0.018f);
+        g.fillPath (mark);
     }
 
     // Round skirted base.

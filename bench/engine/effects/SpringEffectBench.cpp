@@ -76,7 +76,8 @@ namespace
         mivex::SpringEffect spring;
         spring.prepare (sampleRate, blockSize);
         auto& engine = spring.getEngine();
-        const auto response = trimmedResponse (engine.getResampledImpulse());
+        engine.waitUntilReady (10000);
+        const auto response = trimmedResponse (mivex::ConvolverEngine::builtInResponse (sampleRate));
 
         auto uniform = makeJuceConvolution (false, blockSize, response);
         auto nonUniform = makeJuceConvolution (true, blockSize, response);
@@ -93,7 +94,7 @@ namespace
         RealTimePace pace (blockSize);
 
         // Past the first tail blocks, so every stage is busy.
-        for (int b = 0; b < 4 * engine.getTailBlockSize() / blockSize; ++b)
+        for (int b = 0; b < 64 * engine.getTailBlockSize() / blockSize; ++b)
         {
             noise (input, generator);
             work.makeCopyOf (input, true);
@@ -159,6 +160,7 @@ namespace
         mivex::SpringEffect spring;
         spring.prepare (sampleRate, blockSize);
         auto& engine = spring.getEngine();
+        engine.waitUntilReady (10000);
         engine.setTailWaitLimit (10000.0);
         juce::AudioBuffer<float> input (2, blockSize), work (2, blockSize);
         std::mt19937 generator (5);

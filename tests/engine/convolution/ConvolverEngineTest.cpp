@@ -60,9 +60,10 @@ TEST (ConvolverEngine, AtTheFilesRateTheResponseIsTheNormalisedCopyExactly)
 {
     mivex::ConvolverEngine engine;
     engine.loadBuiltInImpulse (48000.0, 256.0, -1.0f);
+    EXPECT_EQ (engine.getResampledLength(), 288000);
 
     const SpringImpulseFile wav;
-    const auto& ir = engine.getResampledImpulse();
+    const auto ir = mivex::ConvolverEngine::builtInResponse (48000.0);
     ASSERT_EQ (ir.getNumSamples(), 288000);
     ASSERT_EQ (ir.getNumChannels(), 2);
 
@@ -81,8 +82,9 @@ TEST (ConvolverEngine, OtherRatesResampleAndKeepTheLoudness)
     {
         mivex::ConvolverEngine engine;
         engine.loadBuiltInImpulse (row.rate, 512.0, -1.0f);
-        const auto& ir = engine.getResampledImpulse();
+        const auto ir = mivex::ConvolverEngine::builtInResponse (row.rate);
 
+        EXPECT_EQ (engine.getResampledLength(), row.expectedLength) << row.rate;
         EXPECT_EQ (ir.getNumSamples(), row.expectedLength) << row.rate;
 
         // Each sample is scaled by the rate ratio, so the energy (normalised to 1 on the left)
@@ -93,22 +95,66 @@ TEST (ConvolverEngine, OtherRatesResampleAndKeepTheLoudness)
     }
 }
 
-TEST (ConvolverEngine, BlockSizesGiveHeadAndTailBlocks)
+TEST (ConvolverEngine, PartitioningIsTheSameAtEveryHostBlockUpTo512)
 {
-    struct Row { double block; int head, tail; };
+    struct Row { double block; int tail; };
 
     mivex::ConvolverEngine engine;
 
-    for (const auto& row : { Row { 512, 512, 8192 }, Row { 4096, 4096, 8192 }, Row { 5000, 8192, 16384 },
-                             Row { 1, 1, 8192 }, Row { 256.7, 256, 8192 } })
+    // Tail blocks grow only where a host block would outrun them.
+    for (const auto& row : { Row { 512, 512 }, Row { 1, 512 }, Row { 32, 512 }, Row { 256.7, 512 },
+                             Row { 4096, 4096 }, Row { 5000, 8192 }, Row { 64, 512 } })
     {
         engine.loadBuiltInImpulse (48000.0, row.block, -1.0f);
-        EXPECT_EQ (engine.getHeadBlockSize(), row.head) << row.block;
+        ASSERT_TRUE (engine.isReady());
+        EXPECT_EQ (engine.getBlockSize(), (int) row.block);
         EXPECT_EQ (engine.getTailBlockSize(), row.tail) << row.block;
+
+        for (int channel = 0; channel < 2; ++channel)
+        {
+            const auto* convolver = engine.getConvolver (channel);
+            EXPECT_EQ (convolver->getHeadBlockSize(), 64) << row.block;
+            EXPECT_EQ (convolver->getTailBlockSize(), row.tail) << row.block;
+            EXPECT_EQ (convolver->getTailLevelBlockSize (0), row.tail);
+
+            // Levels of 4 and 16 tail blocks behind the first.
+            ASSERT_EQ (convolver->getTailLevelCount(), 3) << row.block;
+            EXPECT_EQ (convolver->getTailLevelBlockSize (1), 4 * row.tail);
+            EXPECT_EQ (convolver->getTailLevelBlockSize (2), 16 * row.tail);
+        }
     }
 
     // The wet buffer grew for 5000 samples and stays that large.
     EXPECT_EQ (engine.getWetBufferLength(), 5001);
+}
+
+TEST (ConvolverEngine, BackgroundPreparationLeavesTheBufferDryUntilReady)
+{
+    mivex::ConvolverEngine engine;
+    engine.loadBuiltInImpulseInBackground (48000.0, 256.0, -1.0f);
+
+    juce::AudioBuffer<float> buffer (2, 256);
+    for (int c = 0; c < 2; ++c)
+        for (int i = 0; i < 256; ++i)
+            buffer.setSample (c, i, 0.001f * (float) i);
+
+    // Untouched for as long as the preparation runs, convolved once it is ready.
+    for (bool convolved = false; ! convolved;)
+    {
+        juce::AudioBuffer<float> copy (buffer);
+        const bool readyBefore = engine.isReady();
+        engine.processBlock (copy, 256);
+
+        for (int i = 0; i < 256 && ! convolved; ++i)
+            convolved = copy.getSample (0, i) != buffer.getSample (0, i);
+
+        ASSERT_TRUE (! convolved || engine.isReady());
+        ASSERT_TRUE (convolved || ! readyBefore);
+    }
+
+    EXPECT_TRUE (engine.waitWhileRebuilding());
+    EXPECT_EQ (engine.getResampledLength(), 288000);
+    EXPECT_NEAR (engine.getImpulseGain(), 0.2330, 0.0005);
 }
 
 TEST (ConvolverEngine, NormalisationEdgeCases)
@@ -141,10 +187,13 @@ TEST (ConvolverEngine, NormalisationEdgeCases)
 
         mivex::ConvolverEngine engine;
         engine.prepareImpulse (response, 48000.0, 48000.0, 64.0, row.gain);
-
         EXPECT_NEAR (engine.getImpulseGain(), row.expectedFactor, 1.0e-6 * row.expectedFactor) << row.what;
-        EXPECT_EQ (engine.getResampledImpulse().getSample (0, 50), row.left * (float) engine.getImpulseGain()) << row.what;
-        EXPECT_EQ (engine.getResampledImpulse().getSample (1, 50), row.right * (float) engine.getImpulseGain()) << row.what;
+
+        juce::AudioBuffer<float> prepared;
+        const double factor = mivex::ConvolverEngine::prepareResponse (response, 48000.0, 48000.0, row.gain, prepared);
+        EXPECT_EQ (factor, engine.getImpulseGain()) << row.what;
+        EXPECT_EQ (prepared.getSample (0, 50), row.left * (float) factor) << row.what;
+        EXPECT_EQ (prepared.getSample (1, 50), row.right * (float) factor) << row.what;
     }
 }
 

@@ -4,7 +4,11 @@
 #include <gtest/gtest.h>
 #include <juce_core/juce_core.h>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <thread>
+#include <vector>
 
 using namespace mivex::test;
 
@@ -72,26 +76,38 @@ TEST (Convolver, HeldTailThreadNeverHangsTheAudioAndCountsEveryDroppedTail)
 
     mivex::Convolver convolver;
     convolver.init (H, T, response.data(), (int) response.size());
+    ASSERT_EQ (convolver.getTailLevelCount(), 2);
     convolver.setTailWaitLimit (1.0);
     convolver.holdBackgroundForTesting (true);
 
+    // The first level's first block is handed over and the tail thread takes it, then stalls.
+    std::vector<float> output;
+    run (convolver, input, H, 0, (size_t) T, &output);
+    ASSERT_TRUE (convolver.waitUntilTailThreadRunsAJobForTesting (0, 5000));
+
     const double start = juce::Time::getMillisecondCounterHiRes();
-    const auto output = run (convolver, input, H);
+    run (convolver, input, H, (size_t) T, SIZE_MAX, &output);
     const double elapsed = juce::Time::getMillisecondCounterHiRes() - start;
 
-    // Every tail block from the second on had nothing to play; none of them waited long.
+    // Every first-level block from the second on had nothing to play (30 blocks of 64), none of
+    // them waited long; the second level's jobs, which the stalled thread never took, the audio
+    // side ran itself when they were due.
     EXPECT_EQ (convolver.getDroppedTailCount(), 29);
     EXPECT_LT (elapsed, 2000.0);
 
-    // What is heard is the head and second stage alone: the first two tail blocks of the response.
-    const std::vector<float> shortResponse (response.begin(), response.begin() + 2 * T);
-    EXPECT_LT (worstConvolutionError (input, shortResponse, output, (size_t) T), 1.0e-5);
+    // What is heard is the response without the first level's stretch [2T, 8T).
+    std::vector<float> heard (response);
+    std::fill (heard.begin() + 2 * T, heard.begin() + 8 * T, 0.0f);
+    EXPECT_LT (worstConvolutionError (input, heard, output, (size_t) T), 1.0e-5);
+
+    convolver.holdBackgroundForTesting (false);
 }
 
 TEST (Convolver, TailComesBackInTimeAfterAStall)
 {
+    // Head and one tail level: the response ends where the second level would begin.
     const int H = 16, T = 64;
-    const auto response = decayingResponse ((size_t) (10 * T), 66u);
+    const auto response = decayingResponse ((size_t) (8 * T), 66u);
 
     std::vector<float> input ((size_t) (14 * T), 0.0f);
     const size_t second = (size_t) (2 * T + 3);   // in the tail block that is never handed over
@@ -102,11 +118,14 @@ TEST (Convolver, TailComesBackInTimeAfterAStall)
 
     mivex::Convolver convolver;
     convolver.init (H, T, response.data(), (int) response.size());
+    ASSERT_EQ (convolver.getTailLevelCount(), 1);
     convolver.setTailWaitLimit (1.0);
     convolver.holdBackgroundForTesting (true);
 
     std::vector<float> output;
-    run (convolver, input, H, 0, (size_t) (3 * T), &output);
+    run (convolver, input, H, 0, (size_t) T, &output);
+    ASSERT_TRUE (convolver.waitUntilTailThreadRunsAJobForTesting (0, 5000));
+    run (convolver, input, H, (size_t) T, (size_t) (3 * T), &output);
 
     convolver.holdBackgroundForTesting (false);
     convolver.setTailWaitLimit (20000.0);
@@ -147,7 +166,8 @@ TEST (Convolver, SlowTailThreadWithShortLimitStaysBounded)
 
     const auto output = run (convolver, input, 0);
 
-    EXPECT_GT (convolver.getDroppedTailCount(), 0);
+    // Jobs the slow thread has taken are dropped when late; the others the audio side runs.
+    EXPECT_LE (convolver.getDroppedTailCount(), convolver.getTailWaitCount());
 
     double responseEnergy = 0.0, inputEnergy = 0.0;
     for (float v : response) responseEnergy += (double) v * v;
@@ -173,4 +193,63 @@ TEST (Convolver, DestroysPromptlyWithWorkPending)
     }
 
     EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - start, 1500.0);
+}
+
+TEST (Convolver, OfflineUnderFullLoadIsTheExactConvolution)
+{
+    // The spring's partitioning (head 64, tail levels of 512, 2048 and 8192) over a response
+    // that reaches the last level, fed in the 32-sample pieces that host block splitting makes.
+    const int H = 64, T = 512;
+    const auto response = decayingResponse (80000, 71u);
+    const auto input = randomSignal (140000, 72u);
+
+    mivex::Convolver convolver;
+    convolver.init (H, T, response.data(), (int) response.size());
+    ASSERT_EQ (convolver.getTailLevelCount(), 3);
+    convolver.setNonRealtime (true);
+    convolver.setTailWaitLimit (0.0);           // in real time every tail result would be dropped
+    convolver.setBackgroundDelayForTesting (2);  // a tail thread that is always late
+
+    // Every core busy for as long as the render runs (and never longer than ten seconds).
+    std::atomic<bool> stop { false };
+    std::vector<std::thread> busy;
+    const auto busyUntil = std::chrono::steady_clock::now() + std::chrono::seconds (10);
+
+    for (unsigned i = 0; i < std::max (2u, std::thread::hardware_concurrency()); ++i)
+        busy.emplace_back ([&stop, busyUntil]
+        {
+            volatile double sink = 1.0;
+            while (! stop.load (std::memory_order_relaxed) && std::chrono::steady_clock::now() < busyUntil)
+                for (int k = 0; k < 10000; ++k)
+                    sink = sink * 1.0000001 + 1.0e-9;
+        });
+
+    const auto output = run (convolver, input, 32);
+    stop = true;
+
+    for (auto& thread : busy)
+        thread.join();
+
+    EXPECT_EQ (convolver.getDroppedTailCount(), 0);
+    EXPECT_LT (worstConvolutionError (input, response, output, (size_t) T), 1.0e-5);
+}
+
+TEST (Convolver, RealTimeWithALateTailThreadDropsAndCountsIt)
+{
+    // The same late tail thread in real time: the audio side stays bounded and reports the drops.
+    const auto response = decayingResponse (20000, 73u);
+    const auto input = randomSignal (30000, 74u);
+
+    mivex::Convolver convolver;
+    convolver.init (64, 512, response.data(), (int) response.size());
+    convolver.setTailWaitLimit (0.0);
+    convolver.setBackgroundDelayForTesting (5);
+
+    // Once the slow thread has taken a job, the result it owes is dropped, not waited for.
+    std::vector<float> output;
+    run (convolver, input, 32, 0, 512, &output);
+    ASSERT_TRUE (convolver.waitUntilTailThreadRunsAJobForTesting (0, 5000));
+    run (convolver, input, 32, 512, SIZE_MAX, &output);
+
+    EXPECT_GT (convolver.getDroppedTailCount(), 0);
 }

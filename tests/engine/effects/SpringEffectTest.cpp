@@ -22,9 +22,10 @@ namespace
             spring.setPreDelaySamples (preDelay);
             spring.setToneCutoffs (lowPassHz, highPassHz);
             spring.prepare (rate, block);
+            spring.getEngine().waitUntilReady (10000);
 
             // Tests run faster than real time: let the audio side wait for every tail.
-            spring.getEngine().setTailWaitLimit (20000.0);
+            spring.setNonRealtime (true);
 
             for (auto* s : { &mix, &enable })
             {
@@ -127,7 +128,7 @@ TEST_P (SpringEndToEnd, IsTheDirectConvolutionThroughTheToneFilters)
     auto output = input;
     rig.run (output, 0, output[0].size(), c.callSize);
 
-    const auto& ir = rig.spring.getEngine().getResampledImpulse();
+    const auto ir = mivex::ConvolverEngine::builtInResponse (c.rate);
     const auto expected = reference (input, ir, c.preDelay, c.rate, c.lowPassHz, c.highPassHz);
 
     for (int ch = 0; ch < 2; ++ch)
@@ -161,7 +162,7 @@ TEST (SpringEffect, PreDelayIsExactAtWholeSamples)
         auto output = input;
         rig.run (output, 0, 30000, block);
 
-        const auto& ir = rig.spring.getEngine().getResampledImpulse();
+        const auto ir = mivex::ConvolverEngine::builtInResponse (48000.0);
         const auto exact = reference (input, ir, delay, 48000.0, 20000.0f, 20.0f);
         const auto late = reference (input, ir, delay + 1, 48000.0, 20000.0f, 20.0f);
         const double tolerance = 1.0e-5 * mivex::SpringEffect::wetGain;   // unit impulse, unit-energy response
@@ -300,15 +301,18 @@ TEST (SpringEffect, LongHostBlocksRunInPiecesOfThePreparedSize)
     EXPECT_EQ (actual, expected);
 }
 
-TEST (SpringEffect, LoadsTheResponseOnlyWhenRateOrBlockSizeChange)
+TEST (SpringEffect, LoadsTheResponseOnlyWhenTheRateChanges)
 {
     mivex::SpringEffect spring;
     EXPECT_EQ (spring.getEngine().getLoadCount(), 1);
 
     struct Step { double rate; int block; int loads; };
 
+    // The partitioning does not follow the host's block size up to 512 samples: a new block
+    // size only resizes there; beyond it, the tail blocks grow with it.
     for (const auto& step : { Step { 44100.0, 512, 1 }, Step { 48000.0, 256, 2 }, Step { 48000.0, 256, 2 },
-                              Step { 48000.0, 128, 3 }, Step { 44100.0, 128, 4 } })
+                              Step { 48000.0, 128, 2 }, Step { 48000.0, 32, 2 }, Step { 48000.0, 2048, 3 },
+                              Step { 48000.0, 1500, 3 }, Step { 48000.0, 64, 4 }, Step { 44100.0, 128, 5 } })
     {
         spring.prepare (step.rate, step.block);
         EXPECT_EQ (spring.getEngine().getLoadCount(), step.loads) << step.rate << " " << step.block;
@@ -321,6 +325,7 @@ TEST (SpringEffect, WetGainFallsToItsTargetOverTheFirstTenMilliseconds)
 {
     mivex::SpringEffect spring;
     spring.prepare (44100.0, 512);   // as constructed: the engine is left alone
+    ASSERT_TRUE (spring.getEngine().waitUntilReady (10000));
 
     const auto& gain = spring.getEngine().getWetGain();
     EXPECT_EQ (gain.current, 1.0f);

@@ -683,4 +683,21 @@ TEST (ClapAdapter, WithoutHostTimersTheMainThreadCallbackStillDelivers)
     EXPECT_TRUE (delivered);
 }
 
+
+
+TEST (ClapAdapter, OfflineRenderModeIsTheProcessorsNonRealtimeMode)
+{
+    Fixture f;
+    EXPECT_FALSE (f.processor->isNonRealtime());
+
+    struct Row { clap_plugin_render_mode mode; bool accepted; bool nonRealtime; };
+
+    for (const auto& row : { Row { CLAP_RENDER_OFFLINE, true, true }, Row { 7, false, true },
+                             Row { CLAP_RENDER_REALTIME, true, false }, Row { -1, false, false } })
+    {
+        EXPECT_EQ (f.adapter.setRenderMode (row.mode), row.accepted) << row.mode;
+        EXPECT_EQ (f.processor->isNonRealtime(), row.nonRealtime) << row.mode;
+    }
+}
+
 } // namespace mivex::test

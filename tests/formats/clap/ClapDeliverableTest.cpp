@@ -199,6 +199,14 @@ TEST_F (ClapDeliverable, OffersTheInstrumentExtensions)
                             CLAP_EXT_PARAMS, CLAP_EXT_STATE, CLAP_EXT_TIMER_SUPPORT, "clap.gui" })
         EXPECT_NE (plugin->get_extension (plugin, id), nullptr) << id;
 
+    // Offline renders: the host may say so, and the plug-in never insists on real time.
+    const auto* render = extension<clap_plugin_render_t> (plugin, CLAP_EXT_RENDER);
+    ASSERT_NE (render, nullptr);
+    EXPECT_FALSE (render->has_hard_realtime_requirement (plugin));
+    EXPECT_TRUE (render->set (plugin, CLAP_RENDER_OFFLINE));
+    EXPECT_TRUE (render->set (plugin, CLAP_RENDER_REALTIME));
+    EXPECT_FALSE (render->set (plugin, 2));
+
     EXPECT_EQ (plugin->get_extension (plugin, "clap.no-such-extension"), nullptr);
 
     // JUCE's messages are delivered from a host timer.

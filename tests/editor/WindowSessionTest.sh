@@ -1,0 +1,86 @@
+#!/usr/bin/env bash
+# A session in the real editor window of a deliverable under Xvfb, driven with xdotool: a step is
+# painted, a knob turned and the echo module dragged behind the phaser; the host sees the knob's
+# gesture and value, and the screen shows the new step and the new effect order.
+#   WindowSessionTest.sh <mivex-window-host> <deliverable> <work dir>
+set -euo pipefail
+host="$1"
+plugin="$2"
+work="$3"
+rm -rf "$work"
+mkdir -p "$work/home"
+export HOME="$work/home"   # the plug-in's documents live under HOME on Linux
+
+Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb=$!
+trap 'kill "$xvfb" 2>/dev/null || true' EXIT
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+export DISPLAY=":$(cat "$work/display")"
+
+# Window points (the editor opens at 100 %): pulse step 2's upper half, the Pulse XFade knob,
+# the middle of the module strip's slots 0 and 2.
+cat >"$work/script.txt" <<SCRIPT
+open
+pump 1000
+pixel 99 142
+pixel 109 470
+pixel 569 470
+param 10
+xdotool mousemove --window %WINDOW 99 150 click 1
+pump 300
+xdotool mousemove --window %WINDOW 499 376 mousedown 1
+pump 100
+xdotool mousemove --window %WINDOW 499 360
+pump 100
+xdotool mousemove --window %WINDOW 499 330
+pump 100
+xdotool mouseup 1
+pump 300
+xdotool mousemove --window %WINDOW 240 470 mousedown 1
+pump 100
+xdotool mousemove --window %WINDOW 400 470
+pump 100
+xdotool mousemove --window %WINDOW 700 470
+pump 100
+xdotool mousemove --window %WINDOW 1000 470
+pump 100
+xdotool mouseup 1
+pump 800
+events
+shot $work/after.png
+pixel 99 142
+pixel 109 470
+pixel 569 470
+param 10
+SCRIPT
+
+"$host" "$plugin" --script "$work/script.txt" >"$work/output.txt" 2>&1 || { cat "$work/output.txt"; exit 1; }
+
+pixels() { awk -v x="$1" -v y="$2" '$1 == "pixel" && $2 == x && $3 == y { print $4 }' "$work/output.txt"; }
+red() { echo $((16#${1:0:2})); }
+green() { echo $((16#${1:2:2})); }
+blue() { echo $((16#${1:4:2})); }
+fail() { echo "FAIL: $*"; cat "$work/output.txt"; exit 1; }
+
+# An orange step thumb: much more red than blue.
+is_orange() { [ "$(red "$1")" -gt 180 ] && [ $(( $(red "$1") - $(blue "$1") )) -gt 100 ]; }
+# The echo module's cream face against the olive octave module: blue well above the olive's.
+is_cream() { [ "$(blue "$1")" -gt 140 ] && [ "$(red "$1")" -gt 160 ]; }
+
+read -r step_before step_after <<< "$(pixels 99 142 | tr '\n' ' ')"
+is_orange "$step_before" && fail "step 2 is on before it was painted ($step_before)"
+is_orange "$step_after" || fail "step 2 is not on after painting ($step_after)"
+echo "ok: step 2 painted ($step_before -> $step_after)"
+
+read -r slot0_before slot0_after <<< "$(pixels 109 470 | tr '\n' ' ')"
+read -r slot2_before slot2_after <<< "$(pixels 569 470 | tr '\n' ' ')"
+is_cream "$slot0_before" || fail "the echo module is not first at the start ($slot0_before)"
+is_cream "$slot0_after" && fail "the echo module is still first ($slot0_after)"
+is_cream "$slot2_after" || fail "the echo module is not in slot 2 after the drag ($slot2_after)"
+echo "ok: echo moved from slot 0 to slot 2"
+
+grep -q "gesture_begin" "$work/output.txt" || fail "no gesture reached the host"
+grep -q "gesture_end" "$work/output.txt" || fail "the gesture did not end"
+read -r xfade_before xfade_after <<< "$(awk '$1 == "param" && $2 == 10 { print $3 }' "$work/output.txt" | tr '\n' ' ')"
+awk -v a="$xfade_before" -v b="$xfade_after" 'BEGIN { exit !(b > a + 0.05) }' || fail "Pulse XFade did not move ($xfade_before -> $xfade_after)"
+echo "ok: Pulse XFade turned ($xfade_before -> $xfade_after)"
