@@ -39,17 +39,19 @@ namespace
     uint32_t be32 (const uint8_t* p) noexcept { return ((uint32_t) p[0] << 24) | ((uint32_t) p[1] << 16) | ((uint32_t) p[2] << 8) | (uint32_t) p[3]; }
     uint16_t be16 (const uint8_t* p) noexcept { return (uint16_t) ((p[0] << 8) | p[1]); }
 
-    constexpr uint64_t maximumMetadataChunkBytes = 256 * 1024;
-
-    bool isMetadataChunk (const uint8_t* chunk, bool riff) noexcept
+    // The chunks the readers need; JUCE's readers turn every other chunk they know (cue points,
+    // loops, markers, categories, notes) into metadata, trusting the counts and lengths in the
+    // file: a 100-byte file that claims a cue chunk of 2 GB has them allocate that much and spin
+    // through millions of entries, and the category reader reads past its chunk. The loader uses
+    // no metadata, so those chunks are renamed in our copy of the bytes and the readers skip them.
+    bool isAudioChunk (const uint8_t* chunk, bool riff) noexcept
     {
-        const char* const riffIds[] = { "smpl", "inst", "INST", "cue ", "LIST", "axml", "iXML", "acid", "Trkn", "bext" };
-        const char* const formIds[] = { "MARK", "INST", "COMT", "APPL", "basc", "cate", "tags" };
+        const char* const riffIds[] = { "fmt ", "data", "ds64", "fact" };
+        const char* const formIds[] = { "COMM", "SSND", "FVER" };
+        auto is = [chunk] (const char* id) { return std::memcmp (chunk, id, 4) == 0; };
 
-        if (riff)
-            return std::any_of (std::begin (riffIds), std::end (riffIds), [chunk] (const char* id) { return std::memcmp (chunk, id, 4) == 0; });
-
-        return std::any_of (std::begin (formIds), std::end (formIds), [chunk] (const char* id) { return std::memcmp (chunk, id, 4) == 0; });
+        return riff ? std::any_of (std::begin (riffIds), std::end (riffIds), is)
+                    : std::any_of (std::begin (formIds), std::end (formIds), is);
     }
 
     bool frameFits (uint32_t channels, uint32_t bits) noexcept
@@ -58,11 +60,12 @@ namespace
             && (int) (channels * bits / 8) <= readerFrameBufferBytes;
     }
 
-    /** Every chunk of a RIFF/RF64 or FORM file is walked; each format chunk must describe a
-        frame the readers step through. Files of other kinds pass to their readers unchanged. */
-    bool formatChunksFit (const juce::MemoryBlock& bytes) noexcept
+    /** Every chunk of a RIFF/RF64 or FORM file is walked: each format chunk must describe a frame
+        the readers step through, and chunks other than the audio ones are renamed so that the
+        readers skip them. Files of other kinds pass to their readers unchanged. */
+    bool prepareChunks (juce::MemoryBlock& bytes) noexcept
     {
-        const auto* data = static_cast<const uint8_t*> (bytes.getData());
+        auto* data = static_cast<uint8_t*> (bytes.getData());
         const size_t size = bytes.getSize();
 
         if (size < 12)
@@ -81,11 +84,8 @@ namespace
             const auto* body = chunk + 8;
             const size_t available = size - at - 8;
 
-            // JUCE's readers turn these into metadata entry by entry, trusting the counts and the
-            // length in the header: a small file that claims a cue chunk of 2 GB has them
-            // allocate that much and spin through millions of entries.
-            if (isMetadataChunk (chunk, riff) && (length > available || length > maximumMetadataChunkBytes))
-                return false;
+            if (! isAudioChunk (chunk, riff))
+                std::memcpy (data + at, "mvx-", 4);
 
             if (riff && std::memcmp (chunk, "fmt ", 4) == 0)
             {
@@ -128,7 +128,7 @@ std::unique_ptr<juce::AudioFormatReader> createReader (juce::MemoryBlock bytes, 
 
     // The extension picks the format, as it does for files: ".zvw" and the like have none.
     auto* format = formats.findFormatForFileExtension (extension);
-    if (format == nullptr || ! formatChunksFit (bytes))
+    if (format == nullptr || ! prepareChunks (bytes))
         return nullptr;
 
     // The reader owns the stream; a format that refuses it deletes it.
