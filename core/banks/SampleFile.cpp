@@ -2,6 +2,7 @@
 
 #include "core/vantle/platform/RegularFile.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -38,17 +39,33 @@ namespace
     uint32_t be32 (const uint8_t* p) noexcept { return ((uint32_t) p[0] << 24) | ((uint32_t) p[1] << 16) | ((uint32_t) p[2] << 8) | (uint32_t) p[3]; }
     uint16_t be16 (const uint8_t* p) noexcept { return (uint16_t) ((p[0] << 8) | p[1]); }
 
+    // The chunks the readers need; JUCE's readers turn every other chunk they know (cue points,
+    // loops, markers, categories, notes) into metadata, trusting the counts and lengths in the
+    // file: a 100-byte file that claims a cue chunk of 2 GB has them allocate that much and spin
+    // through millions of entries, and the category reader reads past its chunk. The loader uses
+    // no metadata, so those chunks are renamed in our copy of the bytes and the readers skip them.
+    bool isAudioChunk (const uint8_t* chunk, bool riff) noexcept
+    {
+        const char* const riffIds[] = { "fmt ", "data", "ds64", "fact" };
+        const char* const formIds[] = { "COMM", "SSND", "FVER" };
+        auto is = [chunk] (const char* id) { return std::memcmp (chunk, id, 4) == 0; };
+
+        return riff ? std::any_of (std::begin (riffIds), std::end (riffIds), is)
+                    : std::any_of (std::begin (formIds), std::end (formIds), is);
+    }
+
     bool frameFits (uint32_t channels, uint32_t bits) noexcept
     {
         return channels >= 1 && (int) channels <= maximumChannels && bits >= 1 && (int) bits <= maximumBitsPerSample
             && (int) (channels * bits / 8) <= readerFrameBufferBytes;
     }
 
-    /** Every chunk of a RIFF/RF64 or FORM file is walked; each format chunk must describe a
-        frame the readers step through. Files of other kinds pass to their readers unchanged. */
-    bool formatChunksFit (const juce::MemoryBlock& bytes) noexcept
+    /** Every chunk of a RIFF/RF64 or FORM file is walked: each format chunk must describe a frame
+        the readers step through, and chunks other than the audio ones are renamed so that the
+        readers skip them. Files of other kinds pass to their readers unchanged. */
+    bool prepareChunks (juce::MemoryBlock& bytes) noexcept
     {
-        const auto* data = static_cast<const uint8_t*> (bytes.getData());
+        auto* data = static_cast<uint8_t*> (bytes.getData());
         const size_t size = bytes.getSize();
 
         if (size < 12)
@@ -66,6 +83,9 @@ namespace
             const uint64_t length = riff ? le32 (chunk + 4) : be32 (chunk + 4);
             const auto* body = chunk + 8;
             const size_t available = size - at - 8;
+
+            if (! isAudioChunk (chunk, riff))
+                std::memcpy (data + at, "mvx-", 4);
 
             if (riff && std::memcmp (chunk, "fmt ", 4) == 0)
             {
@@ -108,7 +128,7 @@ std::unique_ptr<juce::AudioFormatReader> createReader (juce::MemoryBlock bytes, 
 
     // The extension picks the format, as it does for files: ".zvw" and the like have none.
     auto* format = formats.findFormatForFileExtension (extension);
-    if (format == nullptr || ! formatChunksFit (bytes))
+    if (format == nullptr || ! prepareChunks (bytes))
         return nullptr;
 
     // The reader owns the stream; a format that refuses it deletes it.

@@ -47,6 +47,11 @@ FuzzSession::FuzzSession()
         samples.getChildFile (bank).getChildFile ("one.wav").create();
 
     processor = std::make_unique<MivexProcessor>();
+
+    // A brightness or contrast in a fuzzed settings file re-renders every skin image on the spot:
+    // the toolkit's image work, the same whatever the bytes, and seconds under the sanitizers.
+    // These targets time the readers, so the session's processor holds no skin store.
+    processor->sharedData.reset();
     processor->prepareToPlay (48000.0, 64);
 }
 

@@ -52,7 +52,9 @@ TEST_F (SampleFileTest, HostileFilesLeaveTheirSlotSilent)
         { sampleData ("wav-rate-4-GHz.wav"), false },
         { sampleData ("wav-claims-4-GB-of-data.wav"), true },     // read as far as it goes
         { sampleData ("wav-zero-channels.wav"), false },
-        { sampleData ("wav-frame-beyond-reader-buffer.wav"), false },   // a frame beyond the readers' buffer
+        { sampleData ("wav-frame-beyond-reader-buffer.wav"), false },
+        { sampleData ("wav-cue-chunk-claims-2-GB.wav"), false },          // found by the fuzzer
+        { sampleData ("aiff-category-chunk-read-past-its-end.aif"), false }, // found by the fuzzer (ASan)   // a frame beyond the readers' buffer
         { fifo ("pipe.wav"), false },                             // opening it waited for a writer
         { root.documents().getChildFile ("folder.wav"), false },
         { sampleData ("wav-one-channel-ok.wav"), true },
