@@ -21,6 +21,9 @@ cd "$(dirname "$0")/.."
 
 tools/setup.sh
 tools/build.sh
+# Tests that need a screen start their own Xvfb; every other test stays off any X server (JUCE
+# opens ":0" when DISPLAY is unset, which may be one of those short-lived servers).
+export DISPLAY=:1999
 ctest --test-dir build --output-on-failure --parallel "$(nproc)"
 
 jobs="$(nproc)"
