@@ -87,4 +87,51 @@ juce::ModalComponentManager::Callback* ParameterMenus::bindResult (juce::Compone
         &owner, std::make_shared<std::function<void (int)>> (std::move (onResult)));
 }
 
+void ParameterMenus::addLockAndLearnMenu (juce::PopupMenu& menu, const ParameterWidgetState& state,
+                                          const juce::Component& widget, const Ids& ids)
+{
+    if (! state.midiLearnable)
+    {
+        if (state.lockable)
+            addLockItems (menu, state, widget, ids);
+        return;
+    }
+    if (state.lockable)
+    {
+        juce::PopupMenu lock;
+        addLockItems (lock, state, widget, ids);
+        menu.addSubMenu ("Parameter Lock", lock);
+        menu.addSeparator();
+    }
+    juce::PopupMenu learn;
+    addLearnItems (learn, state, ids);
+    menu.addSubMenu ("MIDI Learn", learn);
+    menu.addSeparator();
+}
+
+bool ParameterMenus::handleLockAndLearnResult (int result, ParameterWidgetState& state, const Ids& ids,
+                                               const std::function<void (bool)>& setLocked, juce::ActionBroadcaster& widget)
+{
+    if (result == ids.lock || result == ids.unlock)
+    {
+        setLocked (result == ids.lock);
+        widget.sendActionMessage (WidgetActions::lockParameterUpdate);
+    }
+    else if (result == ids.lockAll)       widget.sendActionMessage (WidgetActions::lockParameterAll);
+    else if (result == ids.unlockAll)     widget.sendActionMessage (WidgetActions::unlockParameterAll);
+    else if (result == ids.learn)         { state.midiLearnState = 1; widget.sendActionMessage (WidgetActions::midiLearning); }
+    else if (result == ids.stopLearning)  { state.midiLearnState = 0; widget.sendActionMessage (WidgetActions::midiLearnCancel); }
+    else if (result == ids.removeLearned)
+    {
+        state.midiLearnState = 0;
+        state.removeLearnedMark = true;
+        widget.sendActionMessage (WidgetActions::removeMidiLearned);
+    }
+    else
+    {
+        return false;
+    }
+    return true;
+}
+
 } // namespace vantle

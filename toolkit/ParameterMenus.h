@@ -52,6 +52,15 @@ struct ParameterMenus
     /** "Learn...", or "Learning..." (disabled) and "Stop Learning", or "Remove CC(n)". */
     static void addLearnItems (juce::PopupMenu&, const ParameterWidgetState&, const Ids&);
 
+    /** The menu of a button or a box: the lock items alone, or a "Parameter Lock" submenu before a
+        "MIDI Learn" submenu when the widget can learn. */
+    static void addLockAndLearnMenu (juce::PopupMenu&, const ParameterWidgetState&, const juce::Component& widget, const Ids&);
+
+    /** Acts on a lock or learn item: setLocked for lock and unlock, the learn fields, and the action
+        message the window expects. False for any other id. */
+    static bool handleLockAndLearnResult (int result, ParameterWidgetState&, const Ids&,
+                                          const std::function<void (bool)>& setLocked, juce::ActionBroadcaster&);
+
     /** The press's modifiers with the realtime button state, left and right exchanged for a
         left-handed user. */
     static juce::ModifierKeys pressModifiers (const juce::MouseEvent&, bool leftHanded);

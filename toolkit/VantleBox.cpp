@@ -330,51 +330,13 @@ void VantleBox::addListeners (juce::ComboBox::Listener* boxListener, juce::Actio
 void VantleBox::buildContextMenu()
 {
     contextMenu.clear();
-    const auto& ids = ParameterMenus::boxIds;
-    if (! state.midiLearnable)
-    {
-        if (state.lockable)
-            ParameterMenus::addLockItems (contextMenu, state, *this, ids);
-        return;
-    }
-    if (state.lockable)
-    {
-        juce::PopupMenu lock;
-        ParameterMenus::addLockItems (lock, state, *this, ids);
-        contextMenu.addSubMenu ("Parameter Lock", lock);
-        contextMenu.addSeparator();
-    }
-    juce::PopupMenu learn;
-    ParameterMenus::addLearnItems (learn, state, ids);
-    contextMenu.addSubMenu ("MIDI Learn", learn);
-    contextMenu.addSeparator();
+    ParameterMenus::addLockAndLearnMenu (contextMenu, state, *this, ParameterMenus::boxIds);
 }
 
 void VantleBox::handleMenuResult (int result)
 {
-    switch (result)
-    {
-        case 5:
-        case 6:
-            if (state.lockable)
-            {
-                state.locked = state.randomizerLock = result == 5;
-                lockIcon.setVisible (result == 5);
-                visibilityChanged();
-            }
-            sendActionMessage (WidgetActions::lockParameterUpdate);
-            break;
-        case 7: sendActionMessage (WidgetActions::lockParameterAll); break;
-        case 8: sendActionMessage (WidgetActions::unlockParameterAll); break;
-        case 9: state.midiLearnState = 1; sendActionMessage (WidgetActions::midiLearning); break;
-        case 10: state.midiLearnState = 0; sendActionMessage (WidgetActions::midiLearnCancel); break;
-        case 11:
-            state.midiLearnState = 0;
-            state.removeLearnedMark = true;
-            sendActionMessage (WidgetActions::removeMidiLearned);
-            break;
-        default: break;
-    }
+    ParameterMenus::handleLockAndLearnResult (result, state, ParameterMenus::boxIds,
+                                              [this] (bool locked) { setLocked (locked); }, *this);
 }
 
 } // namespace vantle

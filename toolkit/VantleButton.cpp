@@ -213,43 +213,13 @@ void VantleButton::lookAndFeelChanged()
 void VantleButton::buildContextMenu()
 {
     contextMenu.clear();
-    const auto& ids = ParameterMenus::knobAndButtonIds;
-    if (! state.midiLearnable)
-    {
-        if (state.lockable)
-            ParameterMenus::addLockItems (contextMenu, state, *this, ids);
-        return;
-    }
-    if (state.lockable)
-    {
-        juce::PopupMenu lock;
-        ParameterMenus::addLockItems (lock, state, *this, ids);
-        contextMenu.addSubMenu ("Parameter Lock", lock);
-        contextMenu.addSeparator();
-    }
-    juce::PopupMenu learn;
-    ParameterMenus::addLearnItems (learn, state, ids);
-    contextMenu.addSubMenu ("MIDI Learn", learn);
-    contextMenu.addSeparator();
+    ParameterMenus::addLockAndLearnMenu (contextMenu, state, *this, ParameterMenus::knobAndButtonIds);
 }
 
 void VantleButton::handleMenuResult (int result)
 {
-    switch (result)
-    {
-        case 1: setLocked (true);  sendActionMessage (WidgetActions::lockParameterUpdate); break;
-        case 2: setLocked (false); sendActionMessage (WidgetActions::lockParameterUpdate); break;
-        case 3: sendActionMessage (WidgetActions::lockParameterAll); break;
-        case 4: sendActionMessage (WidgetActions::unlockParameterAll); break;
-        case 5: state.midiLearnState = 1; sendActionMessage (WidgetActions::midiLearning); break;
-        case 6: state.midiLearnState = 0; sendActionMessage (WidgetActions::midiLearnCancel); break;
-        case 7:
-            state.midiLearnState = 0;
-            state.removeLearnedMark = true;
-            sendActionMessage (WidgetActions::removeMidiLearned);
-            break;
-        default: break;
-    }
+    ParameterMenus::handleLockAndLearnResult (result, state, ParameterMenus::knobAndButtonIds,
+                                              [this] (bool locked) { setLocked (locked); }, *this);
 }
 
 } // namespace vantle

@@ -750,22 +750,11 @@ void VantleKnob::buildContextMenu()
 
 void VantleKnob::handleMenuResult (int result)
 {
-    switch (result)
-    {
-        case 1: setLocked (true);  sendActionMessage (WidgetActions::lockParameterUpdate); break;
-        case 2: setLocked (false); sendActionMessage (WidgetActions::lockParameterUpdate); break;
-        case 3: sendActionMessage (WidgetActions::lockParameterAll); break;
-        case 4: sendActionMessage (WidgetActions::unlockParameterAll); break;
-        case 5: state.midiLearnState = 1; sendActionMessage (WidgetActions::midiLearning); break;
-        case 6: state.midiLearnState = 0; sendActionMessage (WidgetActions::midiLearnCancel); break;
-        case 7:
-            state.midiLearnState = 0;
-            state.removeLearnedMark = true;
-            sendActionMessage (WidgetActions::removeMidiLearned);
-            break;
-        case 8: openEditingBubble(); break;
-        default: break;
-    }
+    if (result == 8)
+        openEditingBubble();
+    else
+        ParameterMenus::handleLockAndLearnResult (result, state, ParameterMenus::knobAndButtonIds,
+                                                  [this] (bool locked) { setLocked (locked); }, *this);
 }
 
 void VantleKnob::visibilityChanged()
