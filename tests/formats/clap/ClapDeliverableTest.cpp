@@ -3,7 +3,7 @@
 
 #include "hosting/clap/ClapModule.h"
 #include "hosting/clap/ClapSession.h"
-#include "support/TemporaryHome.h"
+#include "support/LoadedClapModule.h"
 
 #include <gtest/gtest.h>
 
@@ -19,11 +19,9 @@ namespace
 {
     using namespace mivex::hosting;
 
-    /** The module, loaded once for the whole suite. */
+    /** The module, loaded once for the whole suite, with its entry and factory. */
     struct LoadedModule
     {
-        std::unique_ptr<TemporaryHome> home;
-        std::unique_ptr<ClapModule> clap;
         const clap_plugin_entry_t* entry = nullptr;
         const clap_plugin_factory_t* factory = nullptr;
     };
@@ -47,7 +45,7 @@ namespace
         Instance()
         {
             std::string error;
-            session = module().clap->createClapSession (error, { "MIVEX test host" }, "com.Zentavo.MIVEX");
+            session = LoadedClapModule::instance().clap->createClapSession (error, { "MIVEX test host" }, "com.Zentavo.MIVEX");
             initialised = session != nullptr;
             if (initialised)
             {
@@ -118,29 +116,18 @@ class ClapDeliverable : public ::testing::Test
 protected:
     static void SetUpTestSuite()
     {
-        auto& m = module();
-        if (m.clap != nullptr)
-            return;
-
-        m.home = std::make_unique<TemporaryHome>();
-
         std::string error;
-        m.clap = ClapModule::open (MIVEX_CLAP_PATH, error);
-        ASSERT_NE (m.clap, nullptr) << error;
-
-        m.entry = &m.clap->entry();
-        m.factory = &m.clap->factory();
+        auto& loaded = LoadedClapModule::instance();
+        ASSERT_TRUE (loaded.open (MIVEX_CLAP_PATH, error)) << error;
+        module().entry = &loaded.clap->entry();
+        module().factory = &loaded.clap->factory();
     }
 
     static void TearDownTestSuite()
     {
-        // Deinitialises the entry; the module stays mapped, as hosts keep it: its runtime shuts
-        // down with the process.
-        auto& m = module();
-        m.clap.reset();
-        m.entry = nullptr;
-        m.factory = nullptr;
-        m.home.reset();
+        LoadedClapModule::instance().close();
+        module().entry = nullptr;
+        module().factory = nullptr;
     }
 
     ClapHost host; // for calls on the factory itself

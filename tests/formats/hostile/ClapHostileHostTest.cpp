@@ -4,7 +4,7 @@
 
 #include "hosting/clap/ClapModule.h"
 #include "hosting/clap/ClapSession.h"
-#include "hosting/TemporaryHome.h"
+#include "support/LoadedClapModule.h"
 #include "support/HostileInputs.h"
 
 #include <gtest/gtest.h>
@@ -16,37 +16,19 @@ namespace
 {
 using namespace mivex::hosting;
 
-struct LoadedModule
-{
-    std::unique_ptr<TemporaryHome> home;
-    std::unique_ptr<ClapModule> clap;
-};
-
-LoadedModule& module()
-{
-    static LoadedModule m;
-    return m;
-}
-
 class ClapHostileHost : public ::testing::Test
 {
 protected:
     static void SetUpTestSuite()
     {
-        auto& m = module();
-        if (m.clap != nullptr)
-            return;
-
-        m.home = std::make_unique<TemporaryHome>();
         std::string error;
-        m.clap = ClapModule::open (MIVEX_CLAP_PATH, error);
-        ASSERT_NE (m.clap, nullptr) << error;
+        ASSERT_TRUE (mivex::test::LoadedClapModule::instance().open (MIVEX_CLAP_PATH, error)) << error;
     }
 
     void SetUp() override
     {
         std::string error;
-        session = module().clap->createClapSession (error, { "MIVEX hostile host" }, "com.Zentavo.MIVEX");
+        session = mivex::test::LoadedClapModule::instance().clap->createClapSession (error, { "MIVEX hostile host" }, "com.Zentavo.MIVEX");
         ASSERT_NE (session, nullptr) << error;
         plugin = session->plugin();
         params = session->params();
@@ -135,7 +117,7 @@ TEST_F (ClapHostileHost, TextsHandedToTheHostAreNeverNull)
     ASSERT_TRUE (ports->get (plugin, 0, false, &info));
     EXPECT_NE (info.port_type, nullptr);
 
-    const auto* descriptor = module().clap->descriptor();
+    const auto* descriptor = mivex::test::LoadedClapModule::instance().clap->descriptor();
     ASSERT_NE (descriptor, nullptr);
     for (const char* text : { descriptor->id, descriptor->name, descriptor->vendor, descriptor->url, descriptor->manual_url,
                               descriptor->support_url, descriptor->version, descriptor->description })
