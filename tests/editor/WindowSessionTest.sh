@@ -64,8 +64,9 @@ fail() { echo "FAIL: $*"; cat "$work/output.txt"; exit 1; }
 
 # An orange step thumb: much more red than blue.
 is_orange() { [ "$(red "$1")" -gt 180 ] && [ $(( $(red "$1") - $(blue "$1") )) -gt 100 ]; }
-# The echo module's cream face against the olive octave module: blue well above the olive's.
-is_cream() { [ "$(blue "$1")" -gt 140 ] && [ "$(red "$1")" -gt 160 ]; }
+# The echo module's dark grey face, against the olive octave, blue phaser and light spring faces.
+is_echo_face() { [ "$(red "$1")" -lt 100 ] && [ "$(green "$1")" -lt 100 ] && [ "$(blue "$1")" -lt 100 ] \
+    && [ $(( $(red "$1") - $(blue "$1") )) -lt 20 ] && [ $(( $(blue "$1") - $(red "$1") )) -lt 20 ]; }
 
 read -r step_before step_after <<< "$(pixels 99 142 | tr '\n' ' ')"
 is_orange "$step_before" && fail "step 2 is on before it was painted ($step_before)"
@@ -74,9 +75,9 @@ echo "ok: step 2 painted ($step_before -> $step_after)"
 
 read -r slot0_before slot0_after <<< "$(pixels 109 470 | tr '\n' ' ')"
 read -r slot2_before slot2_after <<< "$(pixels 569 470 | tr '\n' ' ')"
-is_cream "$slot0_before" || fail "the echo module is not first at the start ($slot0_before)"
-is_cream "$slot0_after" && fail "the echo module is still first ($slot0_after)"
-is_cream "$slot2_after" || fail "the echo module is not in slot 2 after the drag ($slot2_after)"
+is_echo_face "$slot0_before" || fail "the echo module is not first at the start ($slot0_before)"
+is_echo_face "$slot0_after" && fail "the echo module is still first ($slot0_after)"
+is_echo_face "$slot2_after" || fail "the echo module is not in slot 2 after the drag ($slot2_after)"
 echo "ok: echo moved from slot 0 to slot 2"
 
 grep -q "gesture_begin" "$work/output.txt" || fail "no gesture reached the host"

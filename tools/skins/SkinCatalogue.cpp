@@ -56,9 +56,9 @@ std::vector<PngArt> pngCatalogue()
     art.push_back (still (store, "darkButtonAltImage.png", 96, 44, [] (auto& g, auto a) { paintDarkButton (g, a, false); }));
     art.push_back (still (store, "darkPanelImage.png", 1864, 358, paintDarkPanel));
     art.push_back (still (store, "phaserModuleImage.png", 460, 290, [] (auto& g, auto a) { paintPedal (g, a, juce::Colour (0xff2f6fa8), juce::Colour (0xfff2f0e6), "PHASER"); }));
-    art.push_back (still (store, "echoModuleImage.png", 460, 290, [] (auto& g, auto a) { paintPedal (g, a, juce::Colour (0xffe3d8b8), juce::Colour (0xff2b2620), "TAPE ECHO"); }));
+    art.push_back (still (store, "echoModuleImage.png", 460, 290, [] (auto& g, auto a) { paintPedal (g, a, juce::Colour (0xff3b3733), juce::Colour (0xffe6dcc4), "TAPE ECHO"); }));
     art.push_back (still (store, "octaveModuleImage.png", 460, 290, [] (auto& g, auto a) { paintPedal (g, a, juce::Colour (0xff8c8f5a), juce::Colour (0xff262619), {}); }));
-    art.push_back (still (store, "springModuleImage.png", 460, 290, [] (auto& g, auto a) { paintPedal (g, a, juce::Colour (0xff8e2a2a), juce::Colour (0xfff3e9d6), "SPRING REVERB"); }));
+    art.push_back (still (store, "springModuleImage.png", 460, 290, [] (auto& g, auto a) { paintPedal (g, a, juce::Colour (0xffd9a596), juce::Colour (0xff3a2622), "SPRING REVERB"); }));
     art.push_back (strip ("blueScaleKnobStrip.png", 119, 118, 129, paintBlueScaleKnob));
     art.push_back ({ "Knob filmstrips", "selectorKnobStrip.png", 180, 1700, 10,
                      [] (juce::Graphics& g, int frame, juce::Rectangle<float> area) { paintSelectorKnob (g, area, selectorAngles[frame]); } });
