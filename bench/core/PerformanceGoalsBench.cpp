@@ -64,6 +64,7 @@ namespace
         explicit PlayingProcessor (int blockSize) : BusyProcessor (Options { blockSize, 0.5f, true, 0 }) {}
 
         int droppedTails() const { return processor.spring.getEngine().getDroppedTailCount(); }
+        int tailJobsOnAudioThread() const { return processor.spring.getEngine().getCallerRunJobCount(); }
     };
 
     /** A compute load of steady cost: dependent multiply-adds over a small array in the cache. */
@@ -120,6 +121,7 @@ namespace
         FlatLoad flat;
         int rounds = flat.calibrate (mean (warmUp));
         const int dropsBefore = playing.droppedTails();
+        const int stolenBefore = playing.tailJobsOnAudioThread();
         std::vector<double> times, flatTimes;
 
         for (auto _ : state)
@@ -162,6 +164,7 @@ namespace
         state.counters["jitter_over_flat"] = jitter / flatJitter;
         state.counters["worst_position_over_median"] = worstPosition;
         state.counters["dropped_tails"] = playing.droppedTails() - dropsBefore;
+        state.counters["tail_jobs_on_audio_thread"] = playing.tailJobsOnAudioThread() - stolenBefore;
     }
 
     //==============================================================================

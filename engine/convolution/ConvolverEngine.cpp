@@ -382,4 +382,9 @@ int ConvolverEngine::getDroppedTailCount() const noexcept
     return droppedBefore.load() + (isReady() ? leftConvolver->getDroppedTailCount() + rightConvolver->getDroppedTailCount() : 0);
 }
 
+int ConvolverEngine::getCallerRunJobCount() const noexcept
+{
+    return isReady() ? leftConvolver->getCallerRunJobCount() + rightConvolver->getCallerRunJobCount() : 0;
+}
+
 } // namespace mivex

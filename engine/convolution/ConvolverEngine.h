@@ -101,6 +101,9 @@ public:
     int getTailWaitCount() const noexcept;
     int getDroppedTailCount() const noexcept;
 
+    /** Tail jobs the audio thread ran itself, over both current convolvers. */
+    int getCallerRunJobCount() const noexcept;
+
     // The partitioning: head partitions of 128 samples on the audio thread, then tail levels of
     // T, 4T and 16T samples on the convolvers' threads, T = 512 for every host block up to 512.
     // A tail level's result is due one of its blocks after its input is complete, so its block

@@ -191,7 +191,10 @@ bool DoubleConvolver::awaitJobs (int level, std::int64_t jobCount, double deadli
         std::int64_t job = 0;
 
         if (claimNextJob (levels[level], job))
+        {
             runJob (levels[level], job);
+            callerRunJobs.fetch_add (1, std::memory_order_relaxed);
+        }
         else if (! waitForBackgroundProcessing (level, jobCount, deadlineMs))
             return false;
     }

@@ -66,6 +66,9 @@ public:
     /** Tail blocks that played without their level's result. */
     int getDroppedTailCount() const noexcept { return droppedTails.load (std::memory_order_relaxed); }
 
+    /** Tail jobs the caller ran itself because no tail thread had taken them when they were due. */
+    int getCallerRunJobCount() const noexcept { return callerRunJobs.load (std::memory_order_relaxed); }
+
     static constexpr int maxTailLevels = 3;
     static constexpr int levelGrowth = 4;   // block sizes grow by this factor from level to level
 
@@ -150,6 +153,7 @@ private:
     std::atomic<bool> nonRealtime { false };       // set from any thread, read by the caller
     std::atomic<int> tailWaits { 0 };              // written by the caller
     std::atomic<int> droppedTails { 0 };           // written by the caller
+    std::atomic<int> callerRunJobs { 0 };          // written by the caller
 };
 
 } // namespace mivex

@@ -146,6 +146,11 @@ void ClapSession::setParameter (int index, float normalisedValue)
 bool ClapSession::prepare (double newSampleRate, int maxBlockSize, std::string& error)
 {
     sampleRate = newSampleRate;
+
+    // These sessions render as fast as the machine goes, never at a device's pace.
+    if (const auto* render = extension<clap_plugin_render_t> (CLAP_EXT_RENDER))
+        render->set (clapPlugin, CLAP_RENDER_OFFLINE);
+
     if (! clapPlugin->activate (clapPlugin, sampleRate, 1, (uint32_t) maxBlockSize))
     {
         error = "the plug-in refused to activate";

@@ -31,6 +31,9 @@ struct Vst2HostCallback
             case audioMasterGetTime:       return timeOf (*session);
             case audioMasterGetSampleRate: return (VstIntPtr) session->sampleRate;
             case audioMasterGetBlockSize:  return (VstIntPtr) session->blockSize;
+
+            // These sessions render as fast as the machine goes, never at a device's pace.
+            case audioMasterGetCurrentProcessLevel: return kVstProcessLevelOffline;
             default:                       return 0;
         }
     }
