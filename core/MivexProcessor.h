@@ -66,6 +66,11 @@ public:
     void getStateInformation (juce::MemoryBlock& destination) override;
     void setStateInformation (const void* data, int sizeInBytes) override;
 
+    /** setStateInformation with an answer, for the format entries that report one: true when the
+        data held this plug-in's state and it was applied; false when it was refused (not the
+        framework's container, cut off, not well-formed XML, or another plug-in's root). */
+    bool loadHostState (const void* data, int sizeInBytes) override;
+
     //==============================================================================
     /** Derives every engine setting from the parameters (audio thread, or while no audio runs). */
     void applyParameters();

@@ -10,7 +10,7 @@ $SUDO apt-get update
 $SUDO apt-get install -y --no-install-recommends \
     build-essential cmake ninja-build ccache pkg-config git python3 \
     juce-modules-source juce-tools \
-    libflac-dev libogg-dev libvorbis-dev libpng-dev libjpeg-dev zlib1g-dev \
+    libflac-dev libogg-dev libvorbis-dev libpng-dev libjpeg-dev zlib1g-dev libexpat1-dev \
     libasound2-dev libfreetype-dev libfontconfig1-dev libcurl4-gnutls-dev \
     libx11-dev libxext-dev libxinerama-dev libxrandr-dev libxcursor-dev libxcomposite-dev \
     libgl-dev libgtk-3-dev \

@@ -1,5 +1,6 @@
 #include "core/banks/PulseBankLoader.h"
 
+#include "core/banks/SampleFile.h"
 #include "core/banks/SlotResampler.h"
 
 namespace mivex
@@ -111,15 +112,11 @@ void PulseBankLoader::readBank (const SampleBank& bank, PulseSampleSlots& slots,
         if (! juce::File::isAbsolutePath (path))
             continue;
 
-        const juce::File file (path);
+        // No reader for the file's extension (".zvw" among them), a file that is not a regular
+        // one, or a layout out of bounds leaves the slot silent.
+        auto reader = SampleFile::open (juce::File (path), formatManager, shouldStop);
 
-        if (! file.existsAsFile())
-            continue;
-
-        // No reader for the file's extension (".zvw" among them) leaves the slot silent.
-        std::unique_ptr<juce::AudioFormatReader> reader (formatManager.createReaderFor (file));
-
-        if (reader == nullptr || reader->numChannels < 1 || reader->lengthInSamples <= 0)
+        if (reader == nullptr)
             continue;
 
         // The slots hold the slots' own rate: a file recorded at another rate is converted here, so
@@ -128,7 +125,7 @@ void PulseBankLoader::readBank (const SampleBank& bank, PulseSampleSlots& slots,
         const bool convert = std::isfinite (fileRate) && fileRate > 0.0 && fileRate != PulseSampleSlots::slotSampleRate;
         const int wanted = convert ? SlotResampler::sourceLengthFor (PulseSampleSlots::slotLength, fileRate, PulseSampleSlots::slotSampleRate)
                                    : PulseSampleSlots::slotLength;
-        const int length = (int) juce::jmin ((juce::int64) wanted, reader->lengthInSamples);
+        const int length = (int) juce::jmin ((juce::int64) juce::jmin (wanted, SampleFile::maximumFramesRead), reader->lengthInSamples);
 
         channel.setSize (1, juce::jmax (length, PulseSampleSlots::slotLength), false, false, true);
         channel.clear();

@@ -2,13 +2,112 @@
 
 #include "core/vantle/XmlFiles.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace mivex
 {
 namespace
 {
     const char* const stateVersion = "1.0.0";
+
+    /** Reads a lane's text as the whole number at the start of each piece: the text split at
+        single spaces, empty pieces dropped, piece s into step s. The text pieces are walked
+        character by character and the walk stops after the last step, so a lane of megabytes
+        costs no more than one of 16 pieces. */
+    class LaneStepReader
+    {
+    public:
+        explicit LaneStepReader (std::atomic<uint8_t> (&laneSteps)[SequencerPatternTable::numSteps]) : steps (laneSteps) {}
+
+        bool wantsMore() const noexcept { return step < SequencerPatternTable::numSteps; }
+
+        void read (const juce::String& text) noexcept
+        {
+            for (auto p = text.getCharPointer(); ! p.isEmpty() && wantsMore(); ++p)
+                take (*p);
+        }
+
+        void finish() noexcept { endPiece(); }
+
+    private:
+        // The states of reading one piece the way parseLeadingInt does: leading white space, an
+        // optional minus, digits; anything else ends the number.
+        enum class Phase { none, space, sign, digits, done };
+
+        void take (juce::juce_wchar c) noexcept
+        {
+            if (c == ' ')
+            {
+                endPiece();
+                return;
+            }
+
+            if (phase == Phase::none)
+                phase = Phase::space;
+
+            if (phase == Phase::space && juce::CharacterFunctions::isWhitespace (c))
+                return;
+
+            if (phase == Phase::space && c == '-')
+            {
+                phase = Phase::sign;
+                return;
+            }
+
+            if ((phase == Phase::space || phase == Phase::sign || phase == Phase::digits) && c >= '0' && c <= '9')
+            {
+                phase = Phase::digits;
+                nonZero = nonZero || c != '0';
+                return;
+            }
+
+            phase = Phase::done;
+        }
+
+        void endPiece() noexcept
+        {
+            if (phase != Phase::none && wantsMore())
+                steps[step++].store (nonZero ? 1 : 0, std::memory_order_relaxed);
+
+            phase = Phase::none;
+            nonZero = false;
+        }
+
+        std::atomic<uint8_t> (&steps)[SequencerPatternTable::numSteps];
+        int step = 0;
+        Phase phase = Phase::none;
+        bool nonZero = false;
+    };
+
+    void readLaneSteps (const juce::XmlElement& lane, std::atomic<uint8_t> (&steps)[SequencerPatternTable::numSteps])
+    {
+        LaneStepReader reader (steps);
+
+        // The lane's text pieces in document order (what getAllSubText would join), without
+        // joining them first.
+        std::vector<const juce::XmlElement*> pending { &lane };
+
+        while (! pending.empty() && reader.wantsMore())
+        {
+            const auto* element = pending.back();
+            pending.pop_back();
+
+            if (element->isTextElement())
+            {
+                reader.read (element->getText());
+                continue;
+            }
+
+            const auto first = pending.size();
+            for (auto* child : element->getChildIterator())
+                pending.push_back (child);
+            std::reverse (pending.begin() + (std::ptrdiff_t) first, pending.end());
+        }
+
+        reader.finish();
+    }
 }
 
 juce::String MivexProcessor::stateTag() const
@@ -92,13 +191,7 @@ void MivexProcessor::readPatternsFromXml (const juce::XmlElement* root)
             if (! juce::isPositiveAndBelow (l, SequencerPatternTable::numLanes))
                 continue;
 
-            juce::StringArray pieces;
-            pieces.addTokens (lane->getAllSubText(), " ", {});
-            pieces.removeEmptyStrings();
-
-            const int count = juce::jmin (pieces.size(), SequencerPatternTable::numSteps);
-            for (int s = 0; s < count; ++s)
-                patternTable.steps[p][l][s] = vantle::parseLeadingInt (pieces[s]) != 0 ? 1 : 0;
+            readLaneSteps (*lane, patternTable.steps[p][l]);
         }
     }
 }
@@ -156,10 +249,15 @@ void MivexProcessor::getStateInformation (juce::MemoryBlock& destination)
 
 void MivexProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    // Read like getXmlFromBinary, which hands malformed bytes to the XML reader unchecked.
+    loadHostState (data, sizeInBytes);
+}
+
+bool MivexProcessor::loadHostState (const void* data, int sizeInBytes)
+{
+    // Read like getXmlFromBinary, but with the guarded reader: host state is outside input.
     const auto xml = vantle::parseXmlFromBinary (data, sizeInBytes);
     if (xml == nullptr)
-        return;
+        return false;
 
     presetPath = xml->getStringAttribute ("Preset");
 
@@ -168,7 +266,11 @@ void MivexProcessor::setStateInformation (const void* data, int sizeInBytes)
     if (lockedParameterText.isNotEmpty())
         lockedParameterNames.addTokens (lockedParameterText, "|", {});
 
+    if (! xml->getTagName().equalsIgnoreCase (stateTag()))
+        return false;
+
     applyStateXml (xml.get(), false);
+    return true;
 }
 
 } // namespace mivex

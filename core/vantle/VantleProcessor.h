@@ -20,6 +20,10 @@ public:
     /** Sets the bypass switch and restarts the bypass ramps when it changes. */
     virtual void setBypassed (bool shouldBeBypassed);
 
+    /** setStateInformation with an answer, for format entries that report one (CLAP's state
+        load): true when the state was taken, false when the data was refused. */
+    virtual bool loadHostState (const void* data, int sizeInBytes) = 0;
+
     const juce::String getName() const override;
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
 

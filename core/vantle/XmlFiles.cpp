@@ -1,5 +1,8 @@
 #include "core/vantle/XmlFiles.h"
 
+#include "core/vantle/XmlReader.h"
+#include "core/vantle/platform/RegularFile.h"
+
 #include <algorithm>
 #include <limits>
 
@@ -8,58 +11,7 @@ namespace vantle
 namespace
 {
     // Far above any file of ours (a database of 250 banks is well under a megabyte).
-    constexpr juce::int64 maximumXmlFileBytes = 32 * 1024 * 1024;
-
-    // Our documents nest three deep; the reader recurses once per level, so a hostile text
-    // nested a hundred thousand deep would overflow the stack.
-    constexpr int maximumNesting = 200;
-
-    bool nestsTooDeep (const juce::String& text) noexcept
-    {
-        int depth = 0;
-        bool inTag = false, openingTag = false;
-        juce::juce_wchar quote = 0, previous = 0;
-
-        for (auto p = text.getCharPointer(); ! p.isEmpty(); ++p)
-        {
-            const auto c = *p;
-
-            if (inTag)
-            {
-                if (quote != 0)
-                {
-                    if (c == quote)
-                        quote = 0;
-                }
-                else if (c == '"' || c == '\'')
-                {
-                    quote = c;
-                }
-                else if (c == '>')
-                {
-                    inTag = false;
-
-                    if (openingTag && previous == '/')
-                        --depth;
-                }
-            }
-            else if (c == '<')
-            {
-                const auto next = *(p + 1);
-                inTag = true;
-                openingTag = next != '/' && next != '?' && next != '!';
-
-                if (next == '/')
-                    --depth;
-                else if (openingTag && ++depth > maximumNesting)
-                    return true;
-            }
-
-            previous = c;
-        }
-
-        return false;
-    }
+    constexpr size_t maximumXmlFileBytes = 32 * 1024 * 1024;
 }
 
 juce::String xmlToText (const juce::XmlElement& element)
@@ -135,50 +87,26 @@ std::unique_ptr<juce::XmlElement> parseXmlFromBinary (const void* data, int size
 
     const auto length = (int) juce::ByteOrder::littleEndianInt (bytes + 4);
 
-    if (length <= 0)
+    // A length past the data is a cut-off state: refused, not read as far as it goes.
+    if (length <= 0 || length > sizeInBytes - 8)
         return nullptr;
 
-    return parseXmlText (decodeUtf8 (bytes + 8, (size_t) juce::jmin (sizeInBytes - 8, length)));
+    return parseXmlDocument (bytes + 8, (size_t) length);
 }
 
 std::unique_ptr<juce::XmlElement> parseXmlText (const juce::String& text)
 {
-    // A String made from malformed bytes elsewhere must not reach the reader either.
-    const auto* raw = text.toRawUTF8();
-    if (! juce::CharPointer_UTF8::isValidString (raw, (int) text.getNumBytesAsUTF8()))
-        return nullptr;
-
-    if (text.containsIgnoreCase ("<!DOCTYPE"))
-        return nullptr;
-
-    if (nestsTooDeep (text))
-        return nullptr;
-
-    // The reader takes a document cut off inside its last tag without complaint.
-    if (! text.trimEnd().endsWithChar ('>'))
-        return nullptr;
-
-    // Parsed from text, without an input source, so no other file can ever be opened.
-    juce::XmlDocument document (text);
-    auto element = document.getDocumentElement();
-
-    // A cut-off document still yields an element; it counts as not parsed all the same.
-    if (document.getLastParseError().isNotEmpty())
-        return nullptr;
-
-    return element;
+    return parseXmlDocument (text);
 }
 
 std::unique_ptr<juce::XmlElement> readXmlFile (const juce::File& file)
 {
-    if (! file.existsAsFile() || file.getSize() > maximumXmlFileBytes)
-        return nullptr;
-
     juce::MemoryBlock content;
-    if (! file.loadFileAsData (content))
+
+    if (! platform::readRegularFile (file, maximumXmlFileBytes, platform::BoundedRead::whole, content))
         return nullptr;
 
-    return parseXmlText (decodeUtf8 (content.getData(), content.getSize()));
+    return parseXmlDocument (content.getData(), content.getSize());
 }
 
 int parseLeadingInt (const juce::String& text) noexcept

@@ -19,9 +19,8 @@ bool replaceFileAtomically (const juce::File& file, const juce::String& text);
 /** xmlToText, written with replaceFileAtomically. */
 bool writeXmlAtomically (const juce::File& file, const juce::XmlElement& element);
 
-/** Parses an XML document held as text; null when it is not well formed (a cut-off file too).
-    Documents with a document type declaration are refused: none of ours has one, and its entities
-    could pull other files into values or expand without end. */
+/** Parses an XML document held as text with the guarded reader (parseXmlDocument in
+    XmlReader.h); null when it is refused. */
 std::unique_ptr<juce::XmlElement> parseXmlText (const juce::String& text);
 
 /** Bytes as UTF-8 text, cut at the first zero byte; empty when they are not valid UTF-8 (JUCE's
@@ -29,11 +28,12 @@ std::unique_ptr<juce::XmlElement> parseXmlText (const juce::String& text);
 juce::String decodeUtf8 (const void* data, size_t size);
 
 /** The XML of the framework's binary state container (magic, length, UTF-8 text), read like
-    juce::AudioProcessor::getXmlFromBinary but safe with any bytes; null when it holds none. */
+    juce::AudioProcessor::getXmlFromBinary but with the guarded reader; null when it holds none
+    or its length runs past the data (a cut-off state). */
 std::unique_ptr<juce::XmlElement> parseXmlFromBinary (const void* data, int sizeInBytes);
 
-/** Reads a file as text and parses it with parseXmlText; a missing, unreadable or oversized file
-    gives null. */
+/** Reads a regular file (bounded, never blocking on a FIFO) and parses it with the guarded
+    reader; a missing, unreadable, oversized or refused file gives null. */
 std::unique_ptr<juce::XmlElement> readXmlFile (const juce::File& file);
 
 /** The whole number at the start of a text, read the way juce::String::getIntValue does (leading

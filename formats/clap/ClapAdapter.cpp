@@ -1,6 +1,10 @@
 #include "formats/clap/ClapAdapter.h"
 
+#include "core/vantle/VantleProcessor.h"
+#include "core/vantle/XmlFiles.h"
+
 #include <cstring>
+#include <limits>
 
 
 namespace mivex::clap
@@ -562,15 +566,28 @@ bool ClapAdapter::loadState (const clap_istream_t& stream)
         state.write (chunk, (size_t) got);
     }
 
-    // Data that is not a state blob is refused rather than reported as loaded.
-    if (juce::AudioProcessor::getXmlFromBinary (state.getData(), (int) state.getDataSize()) == nullptr)
+    if (state.getDataSize() > (size_t) std::numeric_limits<int>::max())
         return false;
 
+    bool loaded = false;
     {
         // The host learns the new values from one rescan, not from a stream of change events.
+        // The processor reads the bytes with its guarded reader and says whether it took them.
         const ClapParameterChanges::ScopedSilence silence;
-        processor->setStateInformation (state.getData(), (int) state.getDataSize());
+        if (auto* ours = dynamic_cast<vantle::VantleProcessor*> (processor.get()))
+        {
+            loaded = ours->loadHostState (state.getData(), (int) state.getDataSize());
+        }
+        else if (vantle::parseXmlFromBinary (state.getData(), (int) state.getDataSize()) != nullptr)
+        {
+            // A processor of another kind (the adapter's tests) is handed only data that reads.
+            processor->setStateInformation (state.getData(), (int) state.getDataSize());
+            loaded = true;
+        }
     }
+
+    if (! loaded)
+        return false;
 
     if (hostParams != nullptr && hostParams->rescan != nullptr)
         hostParams->rescan (host, CLAP_PARAM_RESCAN_VALUES);

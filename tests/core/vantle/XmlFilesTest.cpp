@@ -100,9 +100,9 @@ TEST (XmlFiles, TheBinaryStateContainerIsReadSafely)
     };
 
     const int size = (int) block.getSize();
-    EXPECT_EQ (damaged (8 + 3, "\xf0", size), nullptr);
+    EXPECT_NE (damaged (8 + 3, "\xf0", size), nullptr);   // not UTF-8: read as Latin-1
     EXPECT_EQ (damaged (0, "XXXX", size), nullptr);
-    EXPECT_NE (damaged (4, std::string ("\xff\xff\xff\x7f", 4), size), nullptr);   // a length past the end is cut to the data
+    EXPECT_EQ (damaged (4, std::string ("\xff\xff\xff\x7f", 4), size), nullptr);   // a length past the end: a cut-off state
     EXPECT_EQ (damaged (4, std::string ("\xff\xff\xff\xff", 4), size), nullptr);   // negative
     EXPECT_EQ (vantle::parseXmlFromBinary (block.getData(), 8), nullptr);
     EXPECT_EQ (vantle::parseXmlFromBinary (nullptr, 100), nullptr);
