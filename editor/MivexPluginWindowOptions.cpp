@@ -250,6 +250,8 @@ void MivexPluginWindow::applyLeftHandedMouse()
         knob->setLeftHandedMouse (processor.leftHandedMouse);
     for (auto* button : buttons)
         button->setLeftHandedMouse (processor.leftHandedMouse);
+    for (auto* box : boxes)
+        box->setLeftHandedMouse (processor.leftHandedMouse);
 }
 
 } // namespace mivex
