@@ -17,7 +17,7 @@ ErrorFunction::Table::Table() noexcept
     // polynomials H(0) = 1, H(1) = 2x, H(n) = 2x H(n-1) - 2(n-1) H(n-2).
     for (int i = 0; i < intervals; ++i)
     {
-        const double x = (i + 0.5) * width;
+        const double x = centre (i);
         double hermite[degree];
         hermite[0] = 1.0;
         hermite[1] = 2.0 * x;
@@ -38,25 +38,13 @@ ErrorFunction::Table::Table() noexcept
 
 float ErrorFunction::erf (float input) noexcept
 {
-    const double x = input;
-    const double a = std::abs (x);
-
-    if (a < width)
+    return table.evaluate (input, [] (double x)
     {
         // 2/sqrt(pi) (x - x^3/3 + x^5/10 - x^7/42 + x^9/216)
         const double x2 = x * x;
-        return (float) (x * (twoOverRootPi + x2 * (-twoOverRootPi / 3.0 + x2 * (twoOverRootPi / 10.0
-                          + x2 * (-twoOverRootPi / 42.0 + x2 * (twoOverRootPi / 216.0))))));
-    }
-
-    if (! (a < intervals * width))
-        return input > 0.0f ? 1.0f : (input < 0.0f ? -1.0f : input);  // also passes NaN on
-
-    const int i = (int) (a * (1.0 / width));
-    const double t = a - (i + 0.5) * width;
-    const double* c = table.coefficients[i];
-    const double r = c[0] + t * (c[1] + t * (c[2] + t * (c[3] + t * (c[4] + t * (c[5] + t * c[6])))));
-    return (float) (x < 0.0 ? -r : r);
+        return x * (twoOverRootPi + x2 * (-twoOverRootPi / 3.0 + x2 * (twoOverRootPi / 10.0
+                      + x2 * (-twoOverRootPi / 42.0 + x2 * (twoOverRootPi / 216.0)))));
+    });
 }
 
 } // namespace mivex

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/units/SaturatingOddTable.h"
+
 namespace mivex
 {
 
@@ -12,17 +14,11 @@ public:
     static float erf (float x) noexcept;
 
 private:
-    // Taylor expansions of degree 6 around the centres of 32 intervals of 1/8 between 0 and 4;
-    // below 1/8 the odd series around 0 keeps the relative error small for tiny inputs, and from
-    // 4 on erf is 1 in single precision.
-    static constexpr int intervals = 32;
-    static constexpr int degree = 6;
-    static constexpr double width = 0.125;
-
-    struct Table
+    // Degree 6 around the centres of 32 intervals of 1/8 between 0 and 4; from 4 on erf is 1 in
+    // single precision.
+    struct Table : SaturatingOddTable<32, 6>
     {
         Table() noexcept;
-        double coefficients[intervals][degree + 1];
     };
 
     static const Table table;

@@ -24,7 +24,7 @@ HyperbolicTangent::Table::Table() noexcept
 
     for (int i = 0; i < intervals; ++i)
     {
-        const double t = std::tanh ((i + 0.5) * width);
+        const double t = std::tanh (centre (i));
         double factorial = 1.0;
 
         for (int n = 0; n <= degree; ++n)
@@ -43,24 +43,12 @@ HyperbolicTangent::Table::Table() noexcept
 
 float HyperbolicTangent::tanh (float input) noexcept
 {
-    const double x = input;
-    const double a = std::abs (x);
-
-    if (a < width)
+    return table.evaluate (input, [] (double x)
     {
         // x - x^3/3 + 2x^5/15 - 17x^7/315 + 62x^9/2835
         const double x2 = x * x;
-        return (float) (x * (1.0 + x2 * (-1.0 / 3.0 + x2 * (2.0 / 15.0 + x2 * (-17.0 / 315.0 + x2 * (62.0 / 2835.0))))));
-    }
-
-    if (! (a < intervals * width))
-        return input > 0.0f ? 1.0f : (input < 0.0f ? -1.0f : input);  // also passes NaN on
-
-    const int i = (int) (a * (1.0 / width));
-    const double d = a - (i + 0.5) * width;
-    const double* c = table.coefficients[i];
-    const double r = c[0] + d * (c[1] + d * (c[2] + d * (c[3] + d * (c[4] + d * (c[5] + d * (c[6] + d * c[7]))))));
-    return (float) (x < 0.0 ? -r : r);
+        return x * (1.0 + x2 * (-1.0 / 3.0 + x2 * (2.0 / 15.0 + x2 * (-17.0 / 315.0 + x2 * (62.0 / 2835.0)))));
+    });
 }
 
 } // namespace mivex

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/units/SaturatingOddTable.h"
+
 namespace mivex
 {
 
@@ -12,17 +14,11 @@ public:
     static float tanh (float x) noexcept;
 
 private:
-    // Taylor expansions of degree 7 around the centres of 72 intervals of 1/8 between 0 and 9;
-    // below 1/8 the odd series around 0 keeps the relative error small for tiny inputs, and from
-    // 9 on tanh is 1 in single precision.
-    static constexpr int intervals = 72;
-    static constexpr int degree = 7;
-    static constexpr double width = 0.125;
-
-    struct Table
+    // Degree 7 around the centres of 72 intervals of 1/8 between 0 and 9; from 9 on tanh is 1 in
+    // single precision.
+    struct Table : SaturatingOddTable<72, 7>
     {
         Table() noexcept;
-        double coefficients[intervals][degree + 1];
     };
 
     static const Table table;
