@@ -125,7 +125,8 @@ void MivexPluginWindow::buildTopBar()
     unreadBadge.textColour = juce::Colour (0xfff2f2f2);
     unreadBadge.setInterceptsMouseClicks (false, false);
     unreadBadge.setBounds (notificationsButton.getX() + 12, notificationsButton.getY() - 3, 11, 16);
-    unreadBadge.setCount (processor.notifications.hasUnreadNews() ? 1 : 0);
+    // News can arrive while the editor is open: the badge follows the service's unread flag.
+    unreadBadge.follow ([this] { return processor.notifications.hasUnreadNews() ? 1 : 0; });
     addAndMakeVisible (unreadBadge);
     unreadBadge.repaint();
 
