@@ -22,7 +22,7 @@ void PlayIcon::paint (juce::Graphics& g)
     const auto box = innerBox (*this, 0.12f);
     juce::Path triangle;
     triangle.addTriangle (at (box, 0.25f, 0.2f), at (box, 0.25f, 0.8f), at (box, 0.85f, 0.5f));
-    g.setColour (on ? onColour : offColour);
+    g.setColour (currentColour());
     g.fillPath (triangle);
 }
 
@@ -31,7 +31,7 @@ void PendulumIcon::paint (juce::Graphics& g)
     const auto box = innerBox (*this, 0.08f);
     const float segments[][4] = { { 0.12f, 0.5f, 0.35f, 0.24f }, { 0.12f, 0.5f, 0.35f, 0.76f }, { 0.88f, 0.5f, 0.65f, 0.24f },
                                   { 0.88f, 0.5f, 0.65f, 0.76f }, { 0.38f, 0.41f, 0.62f, 0.41f }, { 0.38f, 0.59f, 0.62f, 0.59f } };
-    g.setColour (on ? onColour : offColour);
+    g.setColour (currentColour());
     for (auto& s : segments)
         g.drawLine ({ at (box, s[0], s[1]), at (box, s[2], s[3]) }, 1.5f);
 }

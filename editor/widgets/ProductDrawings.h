@@ -5,35 +5,36 @@
 namespace mivex
 {
 
-/** The play icon over the Sequencer Enable button: a triangle, lit while on. Takes no clicks. */
-class PlayIcon : public juce::Component
+/** An icon over a button, drawn in the lit colour while on. Takes no clicks. */
+class LitIcon : public juce::Component
 {
 public:
-    PlayIcon() { setInterceptsMouseClicks (false, false); }
+    LitIcon() { setInterceptsMouseClicks (false, false); }
     void setOn (bool shouldBeOn) { if (on != shouldBeOn) { on = shouldBeOn; repaint(); } }
     bool isOn() const noexcept { return on; }
-    void paint (juce::Graphics&) override;
 
     const juce::Colour onColour { 0xffffac1c }, offColour { 0xffd2d2d2 };
+
+protected:
+    juce::Colour currentColour() const noexcept { return on ? onColour : offColour; }
 
 private:
     bool on = false;
 };
 
-/** The pendulum icon over the Sequencer Pendulum button: two outward arrowheads joined by a
-    double bar, lit while on. Takes no clicks. */
-class PendulumIcon : public juce::Component
+/** The play icon over the Sequencer Enable button: a triangle. */
+class PlayIcon : public LitIcon
 {
 public:
-    PendulumIcon() { setInterceptsMouseClicks (false, false); }
-    void setOn (bool shouldBeOn) { if (on != shouldBeOn) { on = shouldBeOn; repaint(); } }
-    bool isOn() const noexcept { return on; }
     void paint (juce::Graphics&) override;
+};
 
-    const juce::Colour onColour { 0xffffac1c }, offColour { 0xffd2d2d2 };
-
-private:
-    bool on = false;
+/** The pendulum icon over the Sequencer Pendulum button: two outward arrowheads joined by a
+    double bar. */
+class PendulumIcon : public LitIcon
+{
+public:
+    void paint (juce::Graphics&) override;
 };
 
 /** The connector drawn between a knob and its switch. */
