@@ -55,34 +55,20 @@ private:
     juce::String text;
 };
 
-//==============================================================================
-// Style 2: a rounded bubble under the knob, faded in and out.
-class VantleKnob::ValueBubble : public juce::Component, private juce::Timer
+/** What the knob's value and editing bubbles share: they sit over the window, fade in to the
+    knob's bubble opacity when shown and fade out when their hide timer fires. */
+class KnobBubbleBase : public juce::Component, private juce::Timer
 {
 public:
-    explicit ValueBubble (VantleKnob& k) : owner (k)
+    KnobBubbleBase (juce::Component& knob, float opacity) : targetOpacity (opacity)
     {
         setVisible (false);
         setAlpha (0.0f);
         setAlwaysOnTop (true);
-        setInterceptsMouseClicks (false, false);
-        setLookAndFeel (&owner.getLookAndFeel());
-        font = owner.getLookAndFeel().getSliderPopupFont (owner);
-        targetOpacity = owner.bubbleOpacity;
+        setLookAndFeel (&knob.getLookAndFeel());
     }
 
-    ~ValueBubble() override { setLookAndFeel (nullptr); }
-
-    void setText (const juce::String& newText)
-    {
-        animator.cancelAnimation (this, true);
-        text = newText;
-        const int w = (int) std::ceil (font.getStringWidthFloat (text)) + 20;
-        setBounds (owner.getX() + (owner.getWidth() - w) / 2 + (int) owner.bubbleOffsetX,
-                   owner.getY() + owner.getHeight() + 5 + (int) owner.bubbleOffsetY,
-                   w + 1, 3 + (int) (1.6f * font.getHeight()));
-        repaint();
-    }
+    ~KnobBubbleBase() override { setLookAndFeel (nullptr); }
 
     void show()
     {
@@ -96,20 +82,18 @@ public:
 
     void startHideTimer (int ms) { startTimer (ms); }
 
-    void paint (juce::Graphics& g) override
+protected:
+    void cancelFade() { animator.cancelAnimation (this, true); }
+
+    void paintFrame (juce::Graphics& g, const juce::Component& knob)
     {
         g.fillAll (juce::Colours::transparentBlack);
         auto r = getLocalBounds().toFloat().reduced (1.0f);
-        g.setColour (owner.findColour (juce::BubbleComponent::backgroundColourId, true));
+        g.setColour (knob.findColour (juce::BubbleComponent::backgroundColourId, true));
         g.fillRoundedRectangle (r, 7.0f);
-        g.setColour (owner.findColour (juce::BubbleComponent::outlineColourId, true));
+        g.setColour (knob.findColour (juce::BubbleComponent::outlineColourId, true));
         g.drawRoundedRectangle (r, 7.0f, 1.0f);
-        g.setFont (font);
-        g.setColour (owner.findColour (juce::TooltipWindow::textColourId, true));
-        g.drawFittedText (text, getLocalBounds(), juce::Justification::centred, 1);
     }
-
-    const juce::String& getText() const noexcept { return text; }
 
 private:
     void timerCallback() override
@@ -121,26 +105,57 @@ private:
         setAlpha (0.0f);
     }
 
-    VantleKnob& owner;
-    juce::Font font;
-    juce::String text;
-    float targetOpacity = 0.95f;
+    const float targetOpacity;
     juce::ComponentAnimator animator;
 };
 
 //==============================================================================
-// The typed-value bubble: Return writes the parameter, Escape or losing focus hides it.
-class VantleKnob::EditingBubble : public juce::Component, private juce::Timer, private juce::TextEditor::Listener
+// Style 2: a rounded bubble under the knob, faded in and out.
+class VantleKnob::ValueBubble : public KnobBubbleBase
 {
 public:
-    explicit EditingBubble (VantleKnob& k) : owner (k)
+    explicit ValueBubble (VantleKnob& k) : KnobBubbleBase (k, k.bubbleOpacity), owner (k)
     {
-        setVisible (false);
-        setAlpha (0.0f);
-        setAlwaysOnTop (true);
+        setInterceptsMouseClicks (false, false);
+        font = owner.getLookAndFeel().getSliderPopupFont (owner);
+    }
+
+    void setText (const juce::String& newText)
+    {
+        cancelFade();
+        text = newText;
+        const int w = (int) std::ceil (font.getStringWidthFloat (text)) + 20;
+        setBounds (owner.getX() + (owner.getWidth() - w) / 2 + (int) owner.bubbleOffsetX,
+                   owner.getY() + owner.getHeight() + 5 + (int) owner.bubbleOffsetY,
+                   w + 1, 3 + (int) (1.6f * font.getHeight()));
+        repaint();
+    }
+
+
+    void paint (juce::Graphics& g) override
+    {
+        paintFrame (g, owner);
+        g.setFont (font);
+        g.setColour (owner.findColour (juce::TooltipWindow::textColourId, true));
+        g.drawFittedText (text, getLocalBounds(), juce::Justification::centred, 1);
+    }
+
+    const juce::String& getText() const noexcept { return text; }
+
+private:
+    VantleKnob& owner;
+    juce::Font font;
+    juce::String text;
+};
+
+//==============================================================================
+// The typed-value bubble: Return writes the parameter, Escape or losing focus hides it.
+class VantleKnob::EditingBubble : public KnobBubbleBase, private juce::TextEditor::Listener
+{
+public:
+    explicit EditingBubble (VantleKnob& k) : KnobBubbleBase (k, k.bubbleOpacity), owner (k)
+    {
         setWantsKeyboardFocus (true);
-        setLookAndFeel (&owner.getLookAndFeel());
-        targetOpacity = owner.bubbleOpacity;
 
         editor.setJustification (juce::Justification::centred);
         editor.setFont (juce::Font (14.0f));
@@ -150,8 +165,6 @@ public:
         editor.addListener (this);
         addAndMakeVisible (editor);
     }
-
-    ~EditingBubble() override { setLookAndFeel (nullptr); }
 
     void setText (const juce::String& newText)
     {
@@ -163,16 +176,6 @@ public:
         repaint();
     }
 
-    void show()
-    {
-        stopTimer();
-        if (getAlpha() == 0.0f)
-        {
-            setVisible (true);
-            animator.animateComponent (this, getBounds(), targetOpacity, 300, false, 1.0, 1.0);
-        }
-    }
-
     void selectAndFocus()
     {
         editor.selectAll();
@@ -180,17 +183,11 @@ public:
             editor.grabKeyboardFocus();
     }
 
-    void startHideTimer (int ms) { startTimer (ms); }
     juce::TextEditor& getEditor() noexcept { return editor; }
 
     void paint (juce::Graphics& g) override
     {
-        g.fillAll (juce::Colours::transparentBlack);
-        auto r = getLocalBounds().toFloat().reduced (1.0f);
-        g.setColour (owner.findColour (juce::BubbleComponent::backgroundColourId, true));
-        g.fillRoundedRectangle (r, 7.0f);
-        g.setColour (owner.findColour (juce::BubbleComponent::outlineColourId, true));
-        g.drawRoundedRectangle (r, 7.0f, 1.0f);
+        paintFrame (g, owner);
     }
 
 private:
@@ -206,22 +203,11 @@ private:
         editor.selectAll();
     }
 
-    void textEditorEscapeKeyPressed (juce::TextEditor&) override { startTimer (250); }
-    void textEditorFocusLost (juce::TextEditor&) override { startTimer (500); }
-
-    void timerCallback() override
-    {
-        stopTimer();
-        if (getAlpha() > 0.0f && isShowing())
-            animator.animateComponent (this, getBounds(), 0.0f, 300, true, 1.0, 1.0);
-        setVisible (false);
-        setAlpha (0.0f);
-    }
+    void textEditorEscapeKeyPressed (juce::TextEditor&) override { startHideTimer (250); }
+    void textEditorFocusLost (juce::TextEditor&) override { startHideTimer (500); }
 
     VantleKnob& owner;
     juce::TextEditor editor;
-    float targetOpacity = 0.95f;
-    juce::ComponentAnimator animator;
 };
 
 //==============================================================================
