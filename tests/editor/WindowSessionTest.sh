@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # A session in the real editor window of a deliverable under Xvfb, driven with xdotool: a step is
 # painted, a knob turned and the echo module dragged behind the phaser; the host sees the knob's
-# gesture and value, and the screen shows the new step and the new effect order.
+# gesture and value, and the screen shows the new step and the new effect order. Then the top bar's
+# Save button opens the file chooser (JUCE's own dialog, a window of its own when no desktop chooser
+# is installed), a name is typed into it, and the preset file holds the painted step.
 #   WindowSessionTest.sh <mivex-window-host> <deliverable> <work dir>
 set -euo pipefail
 host="$1"
@@ -18,7 +20,8 @@ for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 export DISPLAY=":$(cat "$work/display")"
 
 # Window points (the editor opens at 100 %): pulse step 2's upper half, the Pulse XFade knob,
-# the middle of the module strip's slots 0 and 2.
+# the middle of the module strip's slots 0 and 2, the Save button. In the 600 x 500 save dialog: its
+# file name field.
 cat >"$work/script.txt" <<SCRIPT
 open
 pump 1000
@@ -52,6 +55,14 @@ pixel 99 142
 pixel 109 470
 pixel 569 470
 param 10
+xdotool mousemove --window %WINDOW 594 21 click 1
+pump 300
+xdotool search --sync --name ^Save.the.preset\$ windowfocus --sync %1 mousemove --window %1 310 437 click 1 key ctrl+a type Session.zvp
+pump 300
+# Return goes to the focused dialog through XTEST: sent to the window itself, its key release
+# would reach a window the dialog has already closed.
+xdotool key Return
+pump 1000
 SCRIPT
 
 "$host" "$plugin" --script "$work/script.txt" >"$work/output.txt" 2>&1 || { cat "$work/output.txt"; exit 1; }
@@ -85,3 +96,16 @@ grep -q "gesture_end" "$work/output.txt" || fail "the gesture did not end"
 read -r xfade_before xfade_after <<< "$(awk '$1 == "param" && $2 == 10 { print $3 }' "$work/output.txt" | tr '\n' ' ')"
 awk -v a="$xfade_before" -v b="$xfade_after" 'BEGIN { exit !(b > a + 0.05) }' || fail "Pulse XFade did not move ($xfade_before -> $xfade_after)"
 echo "ok: Pulse XFade turned ($xfade_before -> $xfade_after)"
+
+# The dialog saved into the user's presets folder; the current pattern's pulse lane (lane 0) holds
+# the built-in pattern 1 with step 2 painted.
+preset="$HOME/Documents/Zentavo/Presets/MIVEX/Session.zvp"
+[ -f "$preset" ] || fail "no preset was saved from the dialog ($(find "$HOME" -name '*.zvp' | tr '\n' ' '))"
+current=$(grep -o ' Pattern="[0-9]*"' "$preset" | grep -o '[0-9][0-9]*')
+[ -n "$current" ] || fail "the preset names no pattern"
+pulse_lane=$(awk -v index_="$((current - 1))" '
+    $0 ~ "<Pattern index=\"" index_ "\">" { inside = 1; next }
+    inside && /<Lane index="0">/ { sub(/.*<Lane index="0">/, ""); sub(/ *<\/Lane>.*/, ""); print; exit }
+    /<\/Pattern>/ { inside = 0 }' "$preset")
+[ "$pulse_lane" = "1 1 0 0 1 0 0 0 1 0 0 0 1 0 0 0" ] || fail "the saved pulse lane is '$pulse_lane'"
+echo "ok: the preset saved from the dialog holds the painted step ($preset)"
