@@ -200,6 +200,9 @@ juce::File MivexPluginWindow::proposedPresetFile() const
 
 void MivexPluginWindow::savePreset()
 {
+    // The chooser opens in the user folder even before the first preset is saved there; without
+    // it JUCE would take the folder's name for the file's.
+    juce::File (processor.settings.presetsFolder()).getChildFile (userPresetFolder).createDirectory();
     fileChooser = std::make_unique<juce::FileChooser> ("Save the preset", proposedPresetFile(), "*.zvp");
 
     juce::Component::SafePointer<MivexPluginWindow> self (this);
@@ -217,7 +220,9 @@ void MivexPluginWindow::presetSaveChosen (const juce::File& chosen)
     if (chosen == juce::File())
         return;
 
-    const auto error = processor.savePresetFile (chosen);
+    // A name typed without its extension is still a preset the browser lists.
+    const auto file = chosen.hasFileExtension ("zvp") ? chosen : chosen.withFileExtension ("zvp");
+    const auto error = processor.savePresetFile (file);
 
     if (error.isNotEmpty())
     {
@@ -225,8 +230,8 @@ void MivexPluginWindow::presetSaveChosen (const juce::File& chosen)
         return;
     }
 
-    presetBrowser.showPresetName (chosen.getFullPathName(), false, true);
-    processor.presetPath = chosen.getFullPathName();
+    presetBrowser.showPresetName (file.getFullPathName(), false, true);
+    processor.presetPath = file.getFullPathName();
 }
 
 void MivexPluginWindow::confirmDeletePreset()

@@ -42,6 +42,19 @@ TEST_F (TopBarActionsTest, SavingWritesTheChosenFileAndShowsIt)
     EXPECT_NEAR (processor->params.echoMix->getValue(), 0.375f, 1.0e-6f);
 }
 
+TEST_F (TopBarActionsTest, ANameTypedWithoutItsExtensionIsSavedAsAPreset)
+{
+    const auto typed = presets().getChildFile ("User/Groove");
+    typed.getParentDirectory().createDirectory();
+
+    window->presetSaveChosen (typed);
+
+    const auto saved = presets().getChildFile ("User/Groove.zvp");
+    EXPECT_TRUE (saved.existsAsFile());
+    EXPECT_FALSE (typed.exists());
+    EXPECT_EQ (processor->presetPath, saved.getFullPathName());
+}
+
 TEST_F (TopBarActionsTest, AFailedSaveIsReportedAndChangesNothing)
 {
     const auto before = processor->presetPath;
