@@ -99,7 +99,7 @@ echo "ok: Pulse XFade turned ($xfade_before -> $xfade_after)"
 
 # The dialog saved into the user's presets folder; the current pattern's pulse lane (lane 0) holds
 # the built-in pattern 1 with step 2 painted.
-preset="$HOME/Documents/Zentavo/Presets/MIVEX/Session.zvp"
+preset="$HOME/Documents/Zentavo/Presets/MIVEX/User/Session.zvp"
 [ -f "$preset" ] || fail "no preset was saved from the dialog ($(find "$HOME" -name '*.zvp' | tr '\n' ' '))"
 current=$(grep -o ' Pattern="[0-9]*"' "$preset" | grep -o '[0-9][0-9]*')
 [ -n "$current" ] || fail "the preset names no pattern"
