@@ -294,15 +294,7 @@ void VantleKnob::setFilmstrip (const juce::Image& strip, int frames)
 
     if (style == 0)
     {
-        valueLabel.setFont (labelFont);
-        valueLabel.setJustificationType (juce::Justification::centred);
-        valueLabel.setText (knobName, juce::dontSendNotification);
-        valueLabel.setEditable (false, true, false);
-        valueLabel.removeListener (this);
-        valueLabel.addListener (this);
-        valueLabel.removeMouseListener (this);
-        valueLabel.addMouseListener (this, true);
-        addAndMakeVisible (valueLabel);
+        showNameLabel();
     }
     else
     {
@@ -359,21 +351,27 @@ void VantleKnob::placeLockIcon (int dx, int dy)
         lockIcon.setBounds (dx, dy, 13, 13);
 }
 
+void VantleKnob::showNameLabel()
+{
+    // Style 0 shows the knob's name under it; a double-click types a value.
+    valueLabel.setFont (labelFont);
+    valueLabel.setJustificationType (juce::Justification::centred);
+    valueLabel.setText (knobName, juce::dontSendNotification);
+    valueLabel.setEditable (false, true, false);
+    valueLabel.removeListener (this);
+    valueLabel.addListener (this);
+    valueLabel.removeMouseListener (this);
+    valueLabel.addMouseListener (this, true);
+    addAndMakeVisible (valueLabel);
+}
+
 void VantleKnob::setKnobStyle (int newStyle, juce::Component* newBubbleParent)
 {
     style = newStyle;
     switch (style)
     {
         case 0:
-            valueLabel.setFont (labelFont);
-            valueLabel.setJustificationType (juce::Justification::centred);
-            valueLabel.setText (knobName, juce::dontSendNotification);
-            valueLabel.setEditable (false, true, false);
-            valueLabel.removeListener (this);
-            valueLabel.addListener (this);
-            valueLabel.removeMouseListener (this);
-            valueLabel.addMouseListener (this, true);
-            addAndMakeVisible (valueLabel);
+            showNameLabel();
             valueLabel.setBounds ((int) labelX, (int) ((float) frameHeight + labelGap), getWidth(), 16);
             break;
         case 1:

@@ -93,6 +93,7 @@ private:
     class EditingBubble;
 
     void setKnobBounds (int x, int y, int extraWidth, float newLabelX, float newLabelGap);
+    void showNameLabel();
     void showPopupDisplay();
     void showValueBubble();
     void returnToDefault();

@@ -67,6 +67,21 @@ namespace
         int tailJobsOnAudioThread() const { return processor.spring.getEngine().getCallerRunJobCount(); }
     };
 
+    /** Renders the given seconds of blocks at the pace of real time; with `times`, the audio
+        thread's time of every block in microseconds. */
+    void playPaced (PlayingProcessor& playing, RealTimePace& pace, int blockSize, double seconds,
+                    std::vector<double>* times = nullptr)
+    {
+        for (int b = 0; b < blocksOf (seconds, blockSize); ++b)
+        {
+            pace.waitForNextBlock();
+            const auto start = Clock::now();
+            playing.processBlock();
+            if (times != nullptr)
+                times->push_back (microseconds (Clock::now() - start));
+        }
+    }
+
     /** A compute load of steady cost: dependent multiply-adds over a small array in the cache. */
     struct FlatLoad
     {
@@ -110,13 +125,7 @@ namespace
 
         // Two seconds of warm-up: ramps settle, every stage of the reverb fills.
         std::vector<double> warmUp;
-        for (int b = 0; b < blocksOf (2.0, blockSize); ++b)
-        {
-            pace.waitForNextBlock();
-            const auto start = Clock::now();
-            playing.processBlock();
-            warmUp.push_back (microseconds (Clock::now() - start));
-        }
+        playPaced (playing, pace, blockSize, 2.0, &warmUp);
 
         FlatLoad flat;
         int rounds = flat.calibrate (mean (warmUp));
@@ -321,20 +330,10 @@ namespace
                 PlayingProcessor playing (blockSize);
                 RealTimePace pace (blockSize);
 
-                for (int b = 0; b < blocksOf (1.0, blockSize); ++b)
-                {
-                    pace.waitForNextBlock();
-                    playing.processBlock();
-                }
+                playPaced (playing, pace, blockSize, 1.0);
 
                 std::vector<double> times;
-                for (int b = 0; b < blocksOf (4.0, blockSize); ++b)
-                {
-                    pace.waitForNextBlock();
-                    const auto start = Clock::now();
-                    playing.processBlock();
-                    times.push_back (microseconds (Clock::now() - start));
-                }
+                playPaced (playing, pace, blockSize, 4.0, &times);
 
                 // The median: a shared machine's stray pauses would otherwise decide the figure.
                 perSample[s] = percentile (times, 0.5) / blockSize;
@@ -439,22 +438,12 @@ namespace
                     auto& playing = *players[(size_t) i];
                     RealTimePace pace (blockSize);
 
-                    for (int b = 0; b < blocksOf (1.0, blockSize); ++b)
-                    {
-                        pace.waitForNextBlock();
-                        playing.processBlock();
-                    }
+                    playPaced (playing, pace, blockSize, 1.0);
 
                     const int before = playing.droppedTails();
                     std::vector<double> times;
 
-                    for (int b = 0; b < blocksOf (4.0, blockSize); ++b)
-                    {
-                        pace.waitForNextBlock();
-                        const auto start = Clock::now();
-                        playing.processBlock();
-                        times.push_back (microseconds (Clock::now() - start));
-                    }
+                    playPaced (playing, pace, blockSize, 4.0, &times);
 
                     means[(size_t) i] = percentile (times, 0.5);
                     dropped[(size_t) i] = playing.droppedTails() - before;
