@@ -342,3 +342,22 @@ TEST (ConvolverEngine, EnginesAtOneRateShareTheBuiltInSpectraAndFreeThemWithTheL
     ASSERT_TRUE (again.isReady());
     EXPECT_GT (again.getConvolver (0)->getResponseLength(), 200000);
 }
+
+TEST (ConvolverEngine, EnginesPreparingAtOnceBuildTheSharedSpectraOnce)
+{
+    std::vector<std::unique_ptr<mivex::ConvolverEngine>> engines;
+
+    for (int i = 0; i < 6; ++i)
+    {
+        engines.push_back (std::make_unique<mivex::ConvolverEngine>());
+        engines.back()->loadBuiltInImpulseInBackground (96000.0, 128.0, -1.0f);
+    }
+
+    for (auto& engine : engines)
+        ASSERT_TRUE (engine->waitUntilReady (20000));
+
+    for (auto& engine : engines)
+        for (int channel = 0; channel < 2; ++channel)
+            EXPECT_EQ (engine->getConvolver (channel)->getPartitionedResponse(),
+                       engines.front()->getConvolver (channel)->getPartitionedResponse());
+}
