@@ -101,6 +101,26 @@ public:
         return output<Mode> (x, hp, bp, lp);
     }
 
+    /** tickSettled<lowPass> regrouped so that the input reaches the output through one product
+        and one sum, for a feedback loop that waits on the output: lp = z2 + g z1 - g^2 h q +
+        g^2 h x, with q = (2R + g) z1 + z2 and h the denominator's reciprocal. The states take
+        tick's updates. Within a few units in the last place of tickSettled at any cutoff: no
+        coefficient is formed as a difference from 1. */
+    float lowPassSettledForFeedback (float x, int channel) noexcept
+    {
+        float& z1 = s1[channel];
+        float& z2 = s2[channel];
+
+        const float q = damping * z1 + z2;
+        const float gg = g * g * inverseDenominator;
+        const float lp = (z2 + g * z1 - gg * q) + gg * x;
+        const float hp = (x - q) * inverseDenominator;
+        const float bp = g * hp + z1;
+        z1 = bp + g * hp;
+        z2 = lp + g * bp;
+        return lp;
+    }
+
     bool isSmoothing() const noexcept
     {
         return cutoffSmoother.isRamping() || resonanceSmoother.isRamping() || gainSmoother.isRamping();
