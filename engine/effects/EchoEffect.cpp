@@ -135,12 +135,92 @@ EchoEffect::ReadPoint EchoEffect::readPointFor (int writeIndex, double delaySamp
     return point;
 }
 
-void EchoEffect::processSample (float& left, float& right) noexcept
+inline float EchoEffect::nextLevel() noexcept
 {
-    step (left, right, memory.getWritePointer (0), memory.getWritePointer (1));
+    return 1.0f - (float) levelGlide.process (levelWobble.nextRandomStep());
 }
 
-inline void EchoEffect::step (float& left, float& right, float* const memoryLeft, float* const memoryRight) noexcept
+inline double EchoEffect::nextDelaySamples() noexcept
+{
+    const float delaySamples = (timeWobble.nextRandomStepBipolar() + delayTime) * (float) sampleRate;
+
+    if (firstSample)
+    {
+        timeGlide.reset (delaySamples);
+        firstSample = false;
+        return delaySamples;
+    }
+
+    return timeGlide.process (delaySamples);
+}
+
+bool EchoEffect::filtersSettled() const noexcept
+{
+    // The filters' cutoffs are fixed: they only ramp before the first prepare.
+    return ! (writeHighPass.isSmoothing() || writeLowPass.isSmoothing() || feedbackLowPass.isSmoothing());
+}
+
+namespace
+{
+    using Filter = StateVariableFilterUnit;
+
+    /** The three filters stepped through their ramps. */
+    struct RampingFilters
+    {
+        Filter& writeHighPass;
+        Filter& writeLowPass;
+        Filter& feedbackLowPass;
+
+        float highPass (float x, int c) noexcept { return writeHighPass.processSample (x, c); }
+        float lowPass (float x, int c) noexcept  { return writeLowPass.processSample (x, c); }
+        float feedback (float x, int c) noexcept { return feedbackLowPass.processSample (x, c); }
+    };
+
+    /** The three filters' settled steps, on the filters themselves. */
+    struct SettledFilters
+    {
+        Filter& writeHighPass;
+        Filter& writeLowPass;
+        Filter& feedbackLowPass;
+
+        float highPass (float x, int c) noexcept { return writeHighPass.tickSettled<Filter::highPass> (x, c); }
+        float lowPass (float x, int c) noexcept  { return writeLowPass.tickSettled<Filter::lowPass> (x, c); }
+        float feedback (float x, int c) noexcept { return feedbackLowPass.tickSettled<Filter::lowPass> (x, c); }
+    };
+
+    /** The same settled steps on copies held in locals over a block. */
+    struct LocalFilters
+    {
+        Filter::SettledStep writeHighPass, writeLowPass, feedbackLowPass;
+
+        float highPass (float x, int c) noexcept { return writeHighPass.tick<Filter::highPass> (x, c); }
+        float lowPass (float x, int c) noexcept  { return writeLowPass.tick<Filter::lowPass> (x, c); }
+        float feedback (float x, int c) noexcept { return feedbackLowPass.tick<Filter::lowPass> (x, c); }
+    };
+}
+
+void EchoEffect::processSample (float& left, float& right) noexcept
+{
+    const float level = nextLevel();
+    const double delaySamples = nextDelaySamples();
+    float* const memoryLeft = memory.getWritePointer (0);
+    float* const memoryRight = memory.getWritePointer (1);
+
+    if (filtersSettled())
+    {
+        SettledFilters filters { writeHighPass, writeLowPass, feedbackLowPass };
+        step (left, right, memoryLeft, memoryRight, level, delaySamples, filters);
+    }
+    else
+    {
+        RampingFilters filters { writeHighPass, writeLowPass, feedbackLowPass };
+        step (left, right, memoryLeft, memoryRight, level, delaySamples, filters);
+    }
+}
+
+template <typename Filters>
+inline void EchoEffect::step (float& left, float& right, float* const memoryLeft, float* const memoryRight,
+                              float level, double delaySamples, Filters& filters) noexcept
 {
     if (++writeIndex >= length)
         writeIndex = 0;
@@ -155,8 +235,6 @@ inline void EchoEffect::step (float& left, float& right, float* const memoryLeft
     writtenLeft *= e;
     writtenRight *= e;
 
-    const float level = 1.0f - (float) levelGlide.process (levelWobble.nextRandomStep());
-
     // Soft saturation with a little dither: erf keeps the loop inside -1..1 before the filters.
     const auto saturate = [this, level] (float x)
     {
@@ -168,43 +246,15 @@ inline void EchoEffect::step (float& left, float& right, float* const memoryLeft
     writtenLeft = saturate (writtenLeft);
     writtenRight = saturate (writtenRight);
 
-    // The filters' cutoffs are fixed: they only ramp before the first prepare.
-    const bool filtersSettled = ! (writeHighPass.isSmoothing() || writeLowPass.isSmoothing() || feedbackLowPass.isSmoothing());
-    using Filter = StateVariableFilterUnit;
-
-    if (filtersSettled)
-    {
-        writtenLeft = writeHighPass.tickSettled<Filter::highPass> (writtenLeft, 0);
-        writtenRight = writeHighPass.tickSettled<Filter::highPass> (writtenRight, 1);
-        writtenLeft = writeLowPass.tickSettled<Filter::lowPass> (writtenLeft * inputGain, 0);
-        writtenRight = writeLowPass.tickSettled<Filter::lowPass> (writtenRight * inputGain, 1);
-    }
-    else
-    {
-        writtenLeft = writeHighPass.processSample (writtenLeft, 0);
-        writtenRight = writeHighPass.processSample (writtenRight, 1);
-        writtenLeft = writeLowPass.processSample (writtenLeft * inputGain, 0);
-        writtenRight = writeLowPass.processSample (writtenRight * inputGain, 1);
-    }
+    writtenLeft = filters.highPass (writtenLeft, 0);
+    writtenRight = filters.highPass (writtenRight, 1);
+    writtenLeft = filters.lowPass (writtenLeft * inputGain, 0);
+    writtenRight = filters.lowPass (writtenRight * inputGain, 1);
 
     memoryLeft[w] = writtenLeft;
     memoryRight[w] = writtenRight;
 
-    const float delaySamples = (timeWobble.nextRandomStepBipolar() + delayTime) * (float) sampleRate;
-    double glided;
-
-    if (firstSample)
-    {
-        timeGlide.reset (delaySamples);
-        glided = delaySamples;
-        firstSample = false;
-    }
-    else
-    {
-        glided = timeGlide.process (delaySamples);
-    }
-
-    const auto point = readPointFor (w, glided, length);
+    const auto point = readPointFor (w, delaySamples, length);
     readPosition = (double) point.index + point.fraction;
 
     const auto read = [&point] (const float* channel)
@@ -216,31 +266,52 @@ inline void EchoEffect::step (float& left, float& right, float* const memoryLeft
     const float outLeft = read (memoryLeft);
     const float outRight = read (memoryRight);
 
-    if (filtersSettled)
-    {
-        lastFeedbackLeft = feedbackLowPass.tickSettled<Filter::lowPass> (outLeft, 0);
-        lastFeedbackRight = feedbackLowPass.tickSettled<Filter::lowPass> (outRight, 1);
-    }
-    else
-    {
-        lastFeedbackLeft = feedbackLowPass.processSample (outLeft, 0);
-        lastFeedbackRight = feedbackLowPass.processSample (outRight, 1);
-    }
+    lastFeedbackLeft = filters.feedback (outLeft, 0);
+    lastFeedbackRight = filters.feedback (outRight, 1);
 
     left = outLeft;
     right = outRight;
 }
 
-void EchoEffect::process (float* left, float* right, int numSamples, LinearSmoother& mix, LinearSmoother& enableParameter) noexcept
+void EchoEffect::processWet (float* left, float* right, int numSamples) noexcept
 {
+    // The wobbles and glides first, each in a loop of its own (they are independent of the
+    // signal), so the loop that writes and reads the memory makes no calls.
+    float levels[wetBlockLength];
+    double delays[wetBlockLength];
+
+    for (int i = 0; i < numSamples; ++i)
+        levels[i] = nextLevel();
+    for (int i = 0; i < numSamples; ++i)
+        delays[i] = nextDelaySamples();
+
     float* const memoryLeft = memory.getWritePointer (0);
     float* const memoryRight = memory.getWritePointer (1);
+    int i = 0;
+
+    for (; i < numSamples && ! filtersSettled(); ++i)
+    {
+        RampingFilters filters { writeHighPass, writeLowPass, feedbackLowPass };
+        step (left[i], right[i], memoryLeft, memoryRight, levels[i], delays[i], filters);
+    }
+
+    if (i < numSamples)
+    {
+        LocalFilters filters { writeHighPass.settledStep(), writeLowPass.settledStep(), feedbackLowPass.settledStep() };
+
+        for (; i < numSamples; ++i)
+            step (left[i], right[i], memoryLeft, memoryRight, levels[i], delays[i], filters);
+
+        writeHighPass.takeStates (filters.writeHighPass);
+        writeLowPass.takeStates (filters.writeLowPass);
+        feedbackLowPass.takeStates (filters.feedbackLowPass);
+    }
+}
+
+void EchoEffect::process (float* left, float* right, int numSamples, LinearSmoother& mix, LinearSmoother& enableParameter) noexcept
+{
     processBlocksMixedWithEnable<CentreFullMixLaw> (left, right, numSamples, mix, enableParameter,
-                                                    [=] (float* l, float* r, int n)
-                                                    {
-                                                        for (int i = 0; i < n; ++i)
-                                                            step (l[i], r[i], memoryLeft, memoryRight);
-                                                    });
+                                                    [this] (float* l, float* r, int n) { processWet (l, r, n); });
 }
 
 } // namespace mivex

@@ -121,6 +121,42 @@ public:
         return lp;
     }
 
+    /** The settled step's coefficients and both channels' states, copied out for a hot loop that
+        keeps them in locals (where stores to other memory cannot clobber them) and handed back
+        with takeStates. Its steps are tickSettled's. */
+    struct SettledStep
+    {
+        float g, damping, inverseDenominator, R, shelfGain;
+        float s1[2], s2[2];
+
+        template <int Mode>
+        float tick (float x, int channel) noexcept
+        {
+            float& z1 = s1[channel];
+            float& z2 = s2[channel];
+
+            const float hp = (x - damping * z1 - z2) * inverseDenominator;
+            const float bp = g * hp + z1;
+            const float lp = g * bp + z2;
+            z1 = bp + g * hp;
+            z2 = lp + g * bp;
+            return StateVariableFilterUnit::output<Mode> (x, hp, bp, lp, R, shelfGain);
+        }
+    };
+
+    SettledStep settledStep() const noexcept
+    {
+        return { g, damping, inverseDenominator, R, shelfGain, { s1[0], s1[1] }, { s2[0], s2[1] } };
+    }
+
+    void takeStates (const SettledStep& step) noexcept
+    {
+        s1[0] = step.s1[0];
+        s1[1] = step.s1[1];
+        s2[0] = step.s2[0];
+        s2[1] = step.s2[1];
+    }
+
     bool isSmoothing() const noexcept
     {
         return cutoffSmoother.isRamping() || resonanceSmoother.isRamping() || gainSmoother.isRamping();
@@ -142,6 +178,12 @@ public:
 private:
     template <int Mode>
     float output (float x, float hp, float bp, float lp) const noexcept
+    {
+        return output<Mode> (x, hp, bp, lp, R, shelfGain);
+    }
+
+    template <int Mode>
+    static float output (float x, float hp, float bp, float lp, float R, float shelfGain) noexcept
     {
         if constexpr (Mode == lowPass)               return lp;
         else if constexpr (Mode == bandPass)         return bp;
