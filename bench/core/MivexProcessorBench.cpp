@@ -32,6 +32,21 @@ namespace
     }
 
     void ProcessBlock (benchmark::State& state)           { runProcessBlock (state, false); }
+
+    // Every effect on, 20 steps per second, at a host block size: what a call costs beyond its samples.
+    void ProcessBlockAtBlockSize (benchmark::State& state)
+    {
+        const int blockSize = (int) state.range (0);
+        BusyProcessor busy ({ blockSize, 0.5f, true, 2 * 48000 / blockSize });
+
+        for (auto _ : state)
+        {
+            busy.processBlock();
+            benchmark::DoNotOptimize (busy.buffer.getReadPointer (0));
+        }
+
+        addSampleCounters (state, blockSize);
+    }
     void ProcessBlockAllEffects (benchmark::State& state) { runProcessBlock (state, true); }
 
     void ProcessBlockRealTime (benchmark::State& state)
@@ -98,5 +113,6 @@ BENCHMARK (ProcessBlock)->ArgName ("steps_per_second")->Arg (20)->Arg (5000)->Co
 BENCHMARK (ProcessBlockAllEffects)->ArgName ("steps_per_second")->Arg (20)->Arg (5000)->ComputeStatistics ("min", fastest);
 
 // Twenty seconds of paced blocks, run once whatever repetitions are asked for.
+BENCHMARK (ProcessBlockAtBlockSize)->ArgName ("block")->Arg (32)->Arg (64)->Arg (256)->ComputeStatistics ("min", fastest);
 BENCHMARK (ProcessBlockRealTime)->Iterations (blocksOf (20.0, 256))->UseManualTime()->Repetitions (1)->Unit (benchmark::kMicrosecond);
 BENCHMARK (PrepareToPlayRebuild)->ArgName ("rate")->Arg (44100)->Arg (48000)->Arg (96000)->Iterations (5)->UseManualTime()->Repetitions (1)->Unit (benchmark::kMillisecond);

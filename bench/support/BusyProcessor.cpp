@@ -9,7 +9,7 @@ BusyProcessor::BusyProcessor (Options options) : buffer (2, options.blockSize)
 {
     for (int k = 0; k < PulseSampleSlots::numSlots; ++k)
         for (int i = 0; i < PulseSampleSlots::slotLength; ++i)
-            slots->samples[k][i] = (float) (std::exp (-i / 4000.0) * std::sin (0.01 * (k + 1) * i));
+            slots->samples[k].data()[i] = (float) (std::exp (-i / 4000.0) * std::sin (0.01 * (k + 1) * i));
 
     processor.setRateAndBufferSizeDetails (benchSampleRate, options.blockSize);
     processor.prepareToPlay (benchSampleRate, options.blockSize);

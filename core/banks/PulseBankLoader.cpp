@@ -98,11 +98,12 @@ void PulseBankLoader::readBank (const SampleBank& bank, PulseSampleSlots& slots,
                                 const std::function<bool()>& shouldStop)
 {
     juce::AudioBuffer<float> channel (1, PulseSampleSlots::slotLength);
+    std::vector<float> full ((size_t) PulseSampleSlots::slotLength);
 
     for (int k = 0; k < PulseSampleSlots::numSlots; ++k)
     {
-        auto* slot = slots.samples[k];
-        std::fill (slot, slot + PulseSampleSlots::slotLength, 0.0f);
+        auto& slot = slots.samples[k];
+        slot = PulseSlot();
 
         if (shouldStop != nullptr && shouldStop())
             continue;
@@ -133,11 +134,15 @@ void PulseBankLoader::readBank (const SampleBank& bank, PulseSampleSlots& slots,
         if (! reader->read (&channel, 0, length, 0, true, false))
             continue;
 
+        std::fill (full.begin(), full.end(), 0.0f);
+
         if (convert)
-            SlotResampler::resample (channel.getReadPointer (0), length, fileRate, slot, PulseSampleSlots::slotLength,
+            SlotResampler::resample (channel.getReadPointer (0), length, fileRate, full.data(), PulseSampleSlots::slotLength,
                                      PulseSampleSlots::slotSampleRate);
         else
-            std::copy (channel.getReadPointer (0), channel.getReadPointer (0) + length, slot);
+            std::copy (channel.getReadPointer (0), channel.getReadPointer (0) + juce::jmin (length, PulseSampleSlots::slotLength), full.data());
+
+        slot.assignTrimmed (full.data(), PulseSampleSlots::slotLength);
     }
 }
 

@@ -70,7 +70,7 @@ public:
 private:
     struct LoadedSet
     {
-        PulseSampleSlots slots;
+        PulseSampleSlots slots { PulseSampleSlots::Silent {} };
         LoadedSet* nextRetired = nullptr;
     };
 

@@ -1,5 +1,6 @@
 #include "engine/convolution/ConvolverEngine.h"
 
+#include "engine/convolution/SharedResponses.h"
 #include "engine/convolution/SpringImpulse.h"
 
 #include <cmath>
@@ -189,8 +190,8 @@ void ConvolverEngine::prepareImpulse (const juce::AudioBuffer<float>& response, 
     build (&response, responseSampleRate, newHostSampleRate, gain);
 }
 
-void ConvolverEngine::build (const juce::AudioBuffer<float>* response, double responseSampleRate,
-                             double newHostSampleRate, float gain) noexcept
+std::shared_ptr<const PreparedResponse> ConvolverEngine::prepare (const juce::AudioBuffer<float>* response, double responseSampleRate,
+                                                                  double newHostSampleRate, float gain) const
 {
     // Every time-domain copy lives only as long as this call.
     juce::AudioBuffer<float> fileSamples, resampled;
@@ -198,37 +199,63 @@ void ConvolverEngine::build (const juce::AudioBuffer<float>* response, double re
     if (response == nullptr)
     {
         if (! readBuiltInFile (fileSamples, responseSampleRate))
-        {
-            rebuilding = false;   // no reader: the spring stays dry
-            return;
-        }
+            return nullptr;   // no reader: the spring stays dry
 
         response = &fileSamples;
     }
 
-    irNumChannels = response->getNumChannels();
-    irLength = response->getNumSamples();
-    irSampleRate = responseSampleRate;
-    irGain = prepareResponse (*response, responseSampleRate, newHostSampleRate, gain, resampled);
+    auto prepared = std::make_shared<PreparedResponse>();
+    prepared->sourceChannels = response->getNumChannels();
+    prepared->sourceLength = response->getNumSamples();
+    prepared->sourceSampleRate = responseSampleRate;
+    prepared->gain = prepareResponse (*response, responseSampleRate, newHostSampleRate, gain, resampled);
     fileSamples.setSize (0, 0);
-    resampledLength = resampled.getNumSamples();
+    prepared->resampledLength = resampled.getNumSamples();
 
-    auto left = std::make_unique<Convolver>();
-    auto right = std::make_unique<Convolver>();
-    const int length = resampled.getNumSamples();
-    const bool hasChannels = resampled.getNumChannels() > 0;
+    if (resampled.getNumChannels() == 0)
+        return nullptr;
 
-    if (hasChannels && ! cancelPreparation.load())
-        left->init (headBlockSize, tailBlockSize, resampled.getReadPointer (0), length);
+    for (int c = 0; c < 2; ++c)
+    {
+        if (cancelPreparation.load())
+            return nullptr;
 
-    if (hasChannels && ! cancelPreparation.load())
-        right->init (headBlockSize, tailBlockSize, resampled.getReadPointer (resampled.getNumChannels() > 1 ? 1 : 0), length);
+        if (c == 1 && resampled.getNumChannels() == 1)
+            prepared->channels[1] = prepared->channels[0];
+        else
+            prepared->channels[c] = DoubleConvolver::partition (headBlockSize, tailBlockSize, resampled.getReadPointer (c),
+                                                                resampled.getNumSamples());
+    }
 
-    if (! hasChannels || cancelPreparation.load())
+    return prepared;
+}
+
+void ConvolverEngine::build (const juce::AudioBuffer<float>* response, double responseSampleRate,
+                             double newHostSampleRate, float gain) noexcept
+{
+    // The built-in response at one rate is the same for every instance: its spectra are held once.
+    const auto prepared = response != nullptr
+        ? prepare (response, responseSampleRate, newHostSampleRate, gain)
+        : SharedResponses::findOrBuild ({ newHostSampleRate, headBlockSize, tailBlockSize, gain },
+                                        [&] { return prepare (nullptr, 0.0, newHostSampleRate, gain); });
+
+    if (prepared == nullptr || cancelPreparation.load())
     {
         rebuilding = false;
         return;
     }
+
+    irNumChannels = prepared->sourceChannels;
+    irLength = prepared->sourceLength;
+    irSampleRate = prepared->sourceSampleRate;
+    irGain = prepared->gain;
+    resampledLength = prepared->resampledLength;
+
+    auto left = std::make_unique<Convolver>();
+    auto right = std::make_unique<Convolver>();
+    // The convolvers hold the whole prepared response: it stays shared for as long as they live.
+    for (int c = 0; c < 2; ++c)
+        (c == 0 ? left : right)->init (std::shared_ptr<const DoubleConvolver::PartitionedResponse> (prepared, prepared->channels[c].get()));
 
     // The tail threads look for work three times per smallest tail block, which leaves them
     // two thirds of a block for the work.

@@ -12,6 +12,7 @@
 
 namespace mivex
 {
+struct PreparedResponse;
 
 /** The built-in spring impulse response turned into two convolvers (left and right), prepared
     for the host's rate, followed by a smoothed wet gain.
@@ -116,6 +117,8 @@ private:
     void stopBackgroundPreparation();
     void build (const juce::AudioBuffer<float>* response, double responseSampleRate,
                 double newHostSampleRate, float gain) noexcept;
+    std::shared_ptr<const PreparedResponse> prepare (const juce::AudioBuffer<float>* response, double responseSampleRate,
+                                                            double newHostSampleRate, float gain) const;
     void install (std::unique_ptr<Convolver> left, std::unique_ptr<Convolver> right) noexcept;
     void beginPreparation (double newHostSampleRate, double hostBlockSize);
 

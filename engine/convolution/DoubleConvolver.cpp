@@ -33,29 +33,27 @@ namespace
 DoubleConvolver::DoubleConvolver() = default;
 DoubleConvolver::~DoubleConvolver() = default;
 
-bool DoubleConvolver::init (int newHeadBlockSize, int newTailBlockSize, const float* response, int responseLength)
+std::shared_ptr<const DoubleConvolver::PartitionedResponse> DoubleConvolver::partition (int newHeadBlockSize, int newTailBlockSize,
+                                                                                         const float* response, int responseLength)
 {
-    initialised = false;
-
+    auto result = std::make_shared<PartitionedResponse>();
     int length = responseLength;
 
     while (length > 0 && std::abs (response[length - 1]) < trimThreshold)
         --length;
 
+    result->length = length;
+    result->headBlockSize = nextPowerOfTwo (newHeadBlockSize);
+    result->tailBlockSize = nextPowerOfTwo (newTailBlockSize);
+
     if (length == 0)
-        return true;
+        return result;
 
-    irLength = length;
-    headBlockSize = nextPowerOfTwo (newHeadBlockSize);
-    tailBlockSize = nextPowerOfTwo (newTailBlockSize);
-
-    const int T = tailBlockSize;
-    headStage.init (headBlockSize, response, std::min (length, 2 * T));
+    const int T = result->tailBlockSize;
+    result->head = SingleConvolver::transformPartitions (result->headBlockSize, response, std::min (length, 2 * T));
 
     // Level k has blocks of B = T x 4^k and starts at 2B in the response; the last level
     // takes everything from its start on.
-    int built = 0;
-
     for (int k = 0; k < maxTailLevels; ++k)
     {
         const long long B = (long long) T << (2 * k);
@@ -66,10 +64,39 @@ bool DoubleConvolver::init (int newHeadBlockSize, int newTailBlockSize, const fl
 
         const bool last = k == maxTailLevels - 1;
         const long long end = last ? length : std::min<long long> (length, start * levelGrowth);
+        result->levels[k] = SingleConvolver::transformPartitions ((int) B, response + start, (int) (end - start));
+        result->levelCount = k + 1;
+    }
 
+    return result;
+}
+
+bool DoubleConvolver::init (int newHeadBlockSize, int newTailBlockSize, const float* response, int responseLength)
+{
+    return init (partition (newHeadBlockSize, newTailBlockSize, response, responseLength));
+}
+
+bool DoubleConvolver::init (std::shared_ptr<const PartitionedResponse> response)
+{
+    initialised = false;
+
+    if (response == nullptr || response->length == 0)
+        return true;
+
+    partitioned = std::move (response);
+    irLength = partitioned->length;
+    headBlockSize = partitioned->headBlockSize;
+    tailBlockSize = partitioned->tailBlockSize;
+
+    // The stages read their partitions through the shared response, which keeps them alive.
+    headStage.init (headBlockSize, std::shared_ptr<const SingleConvolver::PartitionSpectra> (partitioned, &partitioned->head));
+
+    for (int k = 0; k < partitioned->levelCount; ++k)
+    {
+        const int B = tailBlockSize << (2 * k);
         auto& level = levels[k];
-        level.blockSize = (int) B;
-        level.stage.init ((int) B, response + start, (int) (end - start));
+        level.blockSize = B;
+        level.stage.init (B, std::shared_ptr<const SingleConvolver::PartitionSpectra> (partitioned, &partitioned->levels[k]));
         level.gathering.resize ((size_t) B);
         level.playing.resize ((size_t) B);
 
@@ -78,12 +105,10 @@ bool DoubleConvolver::init (int newHeadBlockSize, int newTailBlockSize, const fl
             slot.input.resize ((size_t) B);
             slot.output.resize ((size_t) B);
         }
-
-        ++built;
     }
 
     // Published last: the tail thread looks at no level before it sees the count.
-    levelCount.store (built, std::memory_order_release);
+    levelCount.store (partitioned->levelCount, std::memory_order_release);
     initialised = true;
     position = 0;
     return true;

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 
 namespace mivex
 {
@@ -34,12 +35,39 @@ namespace mivex
 class DoubleConvolver
 {
 public:
+    static constexpr int maxTailLevels = 3;
+    static constexpr int levelGrowth = 4;   // block sizes grow by this factor from level to level
+
+    /** A response cut into the head stage's and the tail levels' partitions and transformed:
+        what every convolver of the same response and block sizes needs, built once and shared
+        (it is never changed once built). */
+    struct PartitionedResponse
+    {
+        int length = 0;           // after trimming the silent end; 0 for a silent response
+        int headBlockSize = 0;
+        int tailBlockSize = 0;
+        int levelCount = 0;
+        SingleConvolver::PartitionSpectra head;
+        SingleConvolver::PartitionSpectra levels[maxTailLevels];
+    };
+
+    /** Trims, partitions and transforms a response for the given block sizes (rounded up to
+        powers of two). */
+    static std::shared_ptr<const PartitionedResponse> partition (int headBlockSize, int tailBlockSize,
+                                                                 const float* response, int responseLength);
+
     DoubleConvolver();
     virtual ~DoubleConvolver();
 
     /** Builds the stages; a response that is silent throughout leaves the convolver uninitialised.
         Called once on a new object. */
     bool init (int headBlockSize, int tailBlockSize, const float* response, int responseLength);
+
+    /** The same from a response partitioned before, which the convolver keeps alive and only reads. */
+    bool init (std::shared_ptr<const PartitionedResponse> response);
+
+    /** The partitioned response in use (null before init), shared by every convolver built from it. */
+    const std::shared_ptr<const PartitionedResponse>& getPartitionedResponse() const noexcept { return partitioned; }
 
     /** Writes the convolution of input into output (distinct arrays); allocates nothing. */
     void process (const float* input, float* output, int numSamples) noexcept;
@@ -68,9 +96,6 @@ public:
 
     /** Tail jobs the caller ran itself because no tail thread had taken them when they were due. */
     int getCallerRunJobCount() const noexcept { return callerRunJobs.load (std::memory_order_relaxed); }
-
-    static constexpr int maxTailLevels = 3;
-    static constexpr int levelGrowth = 4;   // block sizes grow by this factor from level to level
 
 protected:
     /** Called once a tail job has been published; this class runs it at once. */
@@ -146,6 +171,7 @@ private:
     std::atomic<int> levelCount { 0 };   // set once by init (release), read by the tail thread
     int position = 0;        // caller's thread: samples since the start, modulo the largest block
 
+    std::shared_ptr<const PartitionedResponse> partitioned;
     SingleConvolver headStage;   // response [0, 2T), caller's thread
     TailLevel levels[maxTailLevels];
 

@@ -4,6 +4,8 @@
 
 #include <cassert>
 #include <cmath>
+#include <map>
+#include <mutex>
 
 namespace mivex
 {
@@ -122,6 +124,42 @@ namespace
     }
 }
 
+std::shared_ptr<const RealFFT::Twiddles> RealFFT::twiddlesFor (int size)
+{
+    static std::mutex lock;
+    static std::map<int, std::weak_ptr<const Twiddles>> shared;
+    const std::lock_guard<std::mutex> guard (lock);
+
+    if (auto found = shared[size].lock())
+        return found;
+
+    auto made = std::make_shared<Twiddles>();
+    const int half = size / 2;
+
+    for (int s = 1; s < half; s *= 2)
+    {
+        for (int k = 0; k < s; ++k)
+        {
+            const double angle = -twoPi * (double) k / (double) (2 * s);
+            made->stageRe.push_back ((float) std::cos (angle));
+            made->stageIm.push_back ((float) std::sin (angle));
+        }
+    }
+
+    made->splitRe.resize ((size_t) half);
+    made->splitIm.resize ((size_t) half);
+
+    for (int k = 0; k < half; ++k)
+    {
+        const double angle = -twoPi * (double) k / (double) size;
+        made->splitRe[(size_t) k] = (float) std::cos (angle);
+        made->splitIm[(size_t) k] = (float) std::sin (angle);
+    }
+
+    shared[size] = made;
+    return made;
+}
+
 void RealFFT::init (int newSize)
 {
     assert (newSize >= 2 && (newSize & (newSize - 1)) == 0);
@@ -131,29 +169,7 @@ void RealFFT::init (int newSize)
 
     size = newSize;
     half = newSize / 2;
-
-    stageRe.clear();
-    stageIm.clear();
-
-    for (int s = 1; s < half; s *= 2)
-    {
-        for (int k = 0; k < s; ++k)
-        {
-            const double angle = -twoPi * (double) k / (double) (2 * s);
-            stageRe.push_back ((float) std::cos (angle));
-            stageIm.push_back ((float) std::sin (angle));
-        }
-    }
-
-    splitRe.resize ((size_t) half);
-    splitIm.resize ((size_t) half);
-
-    for (int k = 0; k < half; ++k)
-    {
-        const double angle = -twoPi * (double) k / (double) size;
-        splitRe[(size_t) k] = (float) std::cos (angle);
-        splitIm[(size_t) k] = (float) std::sin (angle);
-    }
+    twiddles = twiddlesFor (newSize);
 
     for (auto* v : { &workRe, &workIm, &spareRe, &spareIm })
         v->assign ((size_t) half, 0.0f);
@@ -179,7 +195,7 @@ void RealFFT::transformHalf() noexcept
 
     // The twiddles of the stages from s = 4 on start after those of s = 1 and 2.
     firstTwoStages (xr, xi, yr, yi, half);
-    const bool inWork = laterStages (yr, yi, xr, xi, stageRe.data() + 3, stageIm.data() + 3, half);
+    const bool inWork = laterStages (yr, yi, xr, xi, twiddles->stageRe.data() + 3, twiddles->stageIm.data() + 3, half);
 
     if (! inWork)
     {
@@ -207,7 +223,7 @@ void RealFFT::fft (const float* input, float* re, float* im)
     re[half] = zr[0] - zi[0];
     im[half] = 0.0f;
 
-    splitForward (zr, zi, splitRe.data(), splitIm.data(), re, im, half);
+    splitForward (zr, zi, twiddles->splitRe.data(), twiddles->splitIm.data(), re, im, half);
 }
 
 void RealFFT::ifft (float* output, const float* re, const float* im)
@@ -215,7 +231,7 @@ void RealFFT::ifft (float* output, const float* re, const float* im)
     // Rebuild the half-size spectrum Z = E + iO, conjugated so that the forward pass inverts it.
     workRe[0] = 0.5f * (re[0] + re[half]);
     workIm[0] = -0.5f * (re[0] - re[half]);
-    splitInverse (re, im, splitRe.data(), splitIm.data(), workRe.data(), workIm.data(), half);
+    splitInverse (re, im, twiddles->splitRe.data(), twiddles->splitIm.data(), workRe.data(), workIm.data(), half);
 
     transformHalf();
 

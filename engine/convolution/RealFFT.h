@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <vector>
 
 namespace mivex
@@ -42,10 +43,19 @@ private:
     /** Transforms workRe/workIm in place (natural order in and out); returns nothing. */
     void transformHalf() noexcept;
 
+    /** The twiddle factors of one size: the same for every transform of it, so held once per
+        process while some transform uses them. */
+    struct Twiddles
+    {
+        std::vector<float> stageRe, stageIm;     // e^(-2 pi i k / (2 s)), k < s, for s = 1, 2, 4 .. half / 2
+        std::vector<float> splitRe, splitIm;     // e^(-2 pi i k / size), k < half
+    };
+
+    static std::shared_ptr<const Twiddles> twiddlesFor (int size);
+
     int size = 0;
     int half = 0;                            // complex transform size
-    std::vector<float> stageRe, stageIm;     // e^(-2 pi i k / (2 s)), k < s, for s = 1, 2, 4 .. half / 2
-    std::vector<float> splitRe, splitIm;     // e^(-2 pi i k / size), k < half
+    std::shared_ptr<const Twiddles> twiddles;
     std::vector<float> workRe, workIm;       // the complex values being transformed
     std::vector<float> spareRe, spareIm;     // the other half of each stage's ping-pong
 };

@@ -14,11 +14,41 @@ SingleConvolver::SingleConvolver()
 
 SingleConvolver::~SingleConvolver() = default;
 
+SingleConvolver::PartitionSpectra SingleConvolver::transformPartitions (int blockSize, const float* response, int responseLength)
+{
+    const int count = responseLength > 0 ? (responseLength + blockSize - 1) / blockSize : 0;
+    const auto bins = (size_t) blockSize + 1;
+    RealFFT fft;
+    fft.init (2 * blockSize);
+    vantle::Buffer<float> padded ((size_t) (2 * blockSize));
+    PartitionSpectra partitions;
+    partitions.reserve ((size_t) count);
+
+    for (int i = 0; i < count; ++i)
+    {
+        const int start = i * blockSize;
+        const int length = std::min (responseLength - start, blockSize);
+
+        padded.clear();
+        std::copy (response + start, response + start + length, padded.data());
+        partitions.emplace_back (bins);
+        fft.fft (padded.data(), partitions.back().re.data(), partitions.back().im.data());
+    }
+
+    return partitions;
+}
+
 bool SingleConvolver::init (int newBlockSize, const float* response, int responseLength)
+{
+    return init (newBlockSize, std::make_shared<const PartitionSpectra> (transformPartitions (newBlockSize, response, responseLength)));
+}
+
+bool SingleConvolver::init (int newBlockSize, std::shared_ptr<const PartitionSpectra> partitions)
 {
     blockSize = newBlockSize;
     transformSize = 2 * newBlockSize;
-    partitionCount = responseLength > 0 ? (responseLength + newBlockSize - 1) / newBlockSize : 0;
+    responseSpectra = std::move (partitions);
+    partitionCount = responseSpectra != nullptr ? (int) responseSpectra->size() : 0;
     spectrumSize = (size_t) newBlockSize + 1;
 
     fft->init (transformSize);
@@ -26,19 +56,6 @@ bool SingleConvolver::init (int newBlockSize, const float* response, int respons
 
     for (int i = 0; i < partitionCount; ++i)
         inputSpectra.push_back (std::make_unique<SplitComplex> (spectrumSize));
-
-    for (int i = 0; i < partitionCount; ++i)
-    {
-        const int start = i * blockSize;
-        const int count = std::min (responseLength - start, blockSize);
-
-        transformBuffer.clear();
-        std::copy (response + start, response + start + count, transformBuffer.data());
-
-        auto spectrum = std::make_unique<SplitComplex> (spectrumSize);
-        fft->fft (transformBuffer.data(), spectrum->re.data(), spectrum->im.data());
-        responseSpectra.push_back (std::move (spectrum));
-    }
 
     olderSum.resize (spectrumSize);
     blockSpectrum.resize (spectrumSize);
@@ -102,7 +119,7 @@ void SingleConvolver::process (const float* input, float* output, int numSamples
 
                 for (int i = 1; i < partitionCount; ++i)
                 {
-                    const SplitComplex& h = *responseSpectra[(size_t) i];
+                    const SplitComplex& h = (*responseSpectra)[(size_t) i];
                     const SplitComplex& x = *inputSpectra[(size_t) ((ringPosition + i) % partitionCount)];
                     complexMultiplyAccumulateArrays (olderSum.re.data() + first, olderSum.im.data() + first,
                                                      h.re.data() + first, h.im.data() + first,
@@ -114,7 +131,7 @@ void SingleConvolver::process (const float* input, float* output, int numSamples
         std::copy (olderSum.re.data(), olderSum.re.data() + spectrumSize, blockSpectrum.re.data());
         std::copy (olderSum.im.data(), olderSum.im.data() + spectrumSize, blockSpectrum.im.data());
 
-        const SplitComplex& first = *responseSpectra[0];
+        const SplitComplex& first = (*responseSpectra)[0];
         complexMultiplyAccumulateArrays (blockSpectrum.re.data(), blockSpectrum.im.data(),
                                          current.re.data(), current.im.data(),
                                          first.re.data(), first.im.data(), spectrumSize);

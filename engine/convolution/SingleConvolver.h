@@ -19,11 +19,24 @@ namespace mivex
 class SingleConvolver
 {
 public:
+    /** The spectra of a response's partitions; never changed once built, so convolvers may share them. */
+    using PartitionSpectra = std::vector<SplitComplex>;
+
     SingleConvolver();
     virtual ~SingleConvolver();
 
+    /** Splits the response into partitions of `blockSize` (a power of two) and transforms each. */
+    static PartitionSpectra transformPartitions (int blockSize, const float* response, int responseLength);
+
     /** Splits the response into partitions of `blockSize` (a power of two). Called once on a new object. */
     bool init (int blockSize, const float* response, int responseLength);
+
+    /** The same with partitions transformed before (by transformPartitions at this block size),
+        which this convolver keeps alive and only reads. Called once on a new object. */
+    bool init (int blockSize, std::shared_ptr<const PartitionSpectra> partitions);
+
+    /** The partition spectra in use, shared with every convolver built from the same ones. */
+    const std::shared_ptr<const PartitionSpectra>& getPartitions() const noexcept { return responseSpectra; }
 
     /** Writes the convolved samples to output (not added); a null input stands for silence.
         Allocates nothing. */
@@ -46,7 +59,7 @@ private:
     int inputFill = 0;        // samples gathered in the current block
 
     std::vector<std::unique_ptr<SplitComplex>> inputSpectra;     // ring of the last P input blocks
-    std::vector<std::unique_ptr<SplitComplex>> responseSpectra;
+    std::shared_ptr<const PartitionSpectra> responseSpectra;
     SplitComplex olderSum;        // older input blocks times partitions 1 .. P - 1
     SplitComplex blockSpectrum;
     vantle::Buffer<float> transformBuffer;

@@ -16,8 +16,8 @@ namespace
     constexpr int firstCountedIndex = 52;
     constexpr int zerosThatEndASample = 16;
 
-    // Played until a bank arrives; never written (zero storage, not part of the binary's data).
-    PulseSampleSlots silentSlots;
+    // Played until a bank arrives; stores nothing.
+    const PulseSampleSlots silentSlots { PulseSampleSlots::Silent {} };
 
     float blendSamples (const PulseSampleSlots& slots, PulsePlayer::Blend b, int index) noexcept
     {

@@ -67,7 +67,7 @@ TEST (AudioThread, BlockProcessingAllocatesNothing)
     auto slots = std::make_unique<PulseSampleSlots>();
     for (auto& slot : slots->samples)
         for (int i = 0; i < 2000; ++i)
-            slot[i] = 0.5f;
+            slot.data()[i] = 0.5f;
 
     p.midiToPulsePitch = true;
     p.midiToNoiseClock = true;

@@ -15,7 +15,7 @@ struct SteadySound
     {
         for (auto& slot : slots->samples)
             for (int i = 0; i < mivex::PulseSampleSlots::slotLength; ++i)
-                slot[i] = (i / 24) % 2 == 0 ? 0.5f : -0.5f;
+                slot.data()[i] = (i / 24) % 2 == 0 ? 0.5f : -0.5f;
 
         harness.setParameter ("Pattern", 5.0f / 7.0f);
         harness.setParameter ("NoiseVolume", 0.0f);

@@ -139,7 +139,7 @@ TEST_F (Mapping, NewSlotsGetANewStartAtTheNextUpdate)
 {
     auto slots = std::make_unique<PulseSampleSlots>();
     for (int i = 0; i < 1000; ++i)
-        slots->samples[0][i] = 0.5f;
+        slots->samples[0].data()[i] = 0.5f;
 
     set ("PulseStart", 0.5f);
     apply();

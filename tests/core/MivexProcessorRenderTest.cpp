@@ -37,7 +37,7 @@ namespace
         auto slots = std::make_unique<PulseSampleSlots>();
         for (auto& slot : slots->samples)
             for (int i = 0; i < 10; ++i)
-                slot[i] = 1.0f;
+                slot.data()[i] = 1.0f;
         return slots;
     }
 

@@ -143,7 +143,7 @@ TEST (SequencerRender, SwitchingTheSequencerOffFadesOutWithinAFewMilliseconds)
     VoiceRender render (rate, 480);
     for (auto& slot : render.slots->samples)
         for (int i = 0; i < PulseSampleSlots::slotLength; ++i)
-            slot[i] = (float) (0.8 * std::sin (twoPi * 100.0 * i / 48000.0));
+            slot.data()[i] = (float) (0.8 * std::sin (twoPi * 100.0 * i / 48000.0));
 
     render.harness.setParameter ("Pattern", patternOne);
     render.harness.setParameter ("NoiseVolume", 0.0f);
@@ -181,7 +181,7 @@ TEST (SequencerRender, TheFirstHitAfterPreparingIsLikeTheNext)
         VoiceRender render (hostRate, 512);
         for (auto& slot : render.slots->samples)
             for (int i = 0; i < 2000; ++i)
-                slot[i] = 0.8f * (float) std::sin (twoPi * 60.0 * i / 48000.0);  // a low, short thump
+                slot.data()[i] = 0.8f * (float) std::sin (twoPi * 60.0 * i / 48000.0);  // a low, short thump
 
         render.harness.setParameter ("Pattern", patternSix);
         render.harness.setParameter ("NoiseVolume", 0.0f);

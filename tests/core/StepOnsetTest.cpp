@@ -23,7 +23,7 @@ namespace
 
             for (auto& slot : clicks->samples)
                 for (int i = 0; i < 10; ++i)
-                    slot[i] = 1.0f;
+                    slot.data()[i] = 1.0f;
 
             for (auto* id : { "EchoEnable", "OctaveEnable", "PhaserEnable", "SpringEnable" })
                 harness.setParameter (id, 0.0f);

@@ -33,7 +33,7 @@ struct VoiceRender
     {
         for (auto& slot : slots->samples)
             for (int i = 0; i < 10; ++i)
-                slot[i] = 1.0f;
+                slot.data()[i] = 1.0f;
     }
 
     /** Sets a parameter by the text a user types into the host's field for it. */

@@ -176,3 +176,32 @@ namespace
 }
 
 BENCHMARK (SpringConvolutionUnpaced)->ArgName ("block")->Arg (64)->Arg (256)->Arg (1024)->Unit (benchmark::kMicrosecond);
+
+namespace
+{
+    /** The whole effect (pre-delay, convolution, tone filters, mix) against the engine alone above. */
+    void SpringEffectUnpaced (benchmark::State& state)
+    {
+        const int blockSize = (int) state.range (0);
+        mivex::SpringEffect spring;
+        spring.prepare (sampleRate, blockSize);
+        spring.setPreDelaySamples (0.1 * sampleRate);
+        spring.getEngine().waitUntilReady (10000);
+        spring.getEngine().setTailWaitLimit (10000.0);
+        mivex::LinearSmoother mix, enable;
+        mix.setCurrentAndTarget (0.5f);
+        enable.setCurrentAndTarget (1.0f);
+        juce::AudioBuffer<float> input (2, blockSize), work (2, blockSize);
+        std::mt19937 generator (5);
+        noise (input, generator);
+
+        for (auto _ : state)
+        {
+            work.makeCopyOf (input, true);
+            spring.process (work.getWritePointer (0), work.getWritePointer (1), blockSize, mix, enable);
+            benchmark::DoNotOptimize (work.getReadPointer (0));
+        }
+    }
+}
+
+BENCHMARK (SpringEffectUnpaced)->ArgName ("block")->Arg (64)->Arg (256)->Unit (benchmark::kMicrosecond);

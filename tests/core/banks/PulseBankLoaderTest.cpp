@@ -24,7 +24,7 @@ protected:
 
         // Leftovers must be overwritten, not kept.
         for (auto& slot : slots->samples)
-            std::fill (std::begin (slot), std::end (slot), 9.0f);
+            std::fill (slot.begin(), slot.end(), 9.0f);
     }
 
     juce::File file (const juce::String& name) const { return root.documents().getChildFile (name); }
@@ -37,7 +37,7 @@ protected:
         return bank;
     }
 
-    static int firstNonZeroFrom (const float* slot, int start)
+    static int firstNonZeroFrom (const mivex::PulseSlot& slot, int start)
     {
         for (int i = start; i < PulseSampleSlots::slotLength; ++i)
             if (slot[i] != 0.0f)
@@ -60,6 +60,10 @@ TEST_F (PulseBankLoaderTest, SlotsHoldTheFirstChannelThenSilence)
 
     for (int k = 1; k < 8; ++k)   // no file: silence
         EXPECT_EQ (firstNonZeroFrom (slots->samples[k], 0), -1) << k;
+
+    // A short file costs its own length: the silence after it and an empty slot store nothing.
+    EXPECT_EQ (slots->samples[0].size(), 1000);
+    EXPECT_EQ (slots->samples[1].size(), 0);
 }
 
 TEST_F (PulseBankLoaderTest, LongFilesStopAtOneSlotAtTheSlotsRate)
@@ -73,6 +77,9 @@ TEST_F (PulseBankLoaderTest, LongFilesStopAtOneSlotAtTheSlotsRate)
 
     for (int n = 200; n < PulseSampleSlots::slotLength; n += 97)
         ASSERT_NEAR (slots->samples[0][n], longRamp[(size_t) (2 * n)], 2.0e-4f) << n;
+
+    EXPECT_EQ (slots->samples[0].size(), PulseSampleSlots::slotLength);
+    EXPECT_EQ (slots->samples[0][PulseSampleSlots::slotLength], 0.0f);
 }
 
 TEST_F (PulseBankLoaderTest, EveryFormatIsReadWhateverTheCaseOfItsExtension)

@@ -24,7 +24,11 @@ juce::File sampleData (const char* name)
 
 bool slotIsSilent (const PulseSampleSlots& slots, int k)
 {
-    return std::all_of (slots.samples[k], slots.samples[k] + PulseSampleSlots::slotLength, [] (float v) { return v == 0.0f; });
+    for (int i = 0; i < PulseSampleSlots::slotLength; ++i)
+        if (slots.samples[k][i] != 0.0f)
+            return false;
+
+    return true;
 }
 
 class SampleFileTest : public ::testing::Test

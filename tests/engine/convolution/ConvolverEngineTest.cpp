@@ -301,3 +301,63 @@ TEST (ConvolverEngine, SilentResponsePassesTheInputThroughTheWetGain)
         EXPECT_EQ (buffer.getSample (1, i), -0.02f * (float) i);
     }
 }
+
+TEST (ConvolverEngine, EnginesAtOneRateShareTheBuiltInSpectraAndFreeThemWithTheLast)
+{
+    const auto partitionsOf = [] (const mivex::ConvolverEngine& e, int channel)
+    {
+        return e.getConvolver (channel)->getPartitionedResponse().get();
+    };
+
+    auto first = std::make_unique<mivex::ConvolverEngine>();
+    auto second = std::make_unique<mivex::ConvolverEngine>();
+    mivex::ConvolverEngine otherRate;
+    first->loadBuiltInImpulse (48000.0, 256.0, -1.0f);
+    second->loadBuiltInImpulseInBackground (48000.0, 64.0, -1.0f);
+    otherRate.loadBuiltInImpulse (44100.0, 256.0, -1.0f);
+    ASSERT_TRUE (second->waitUntilReady (10000));
+
+    for (int channel = 0; channel < 2; ++channel)
+    {
+        EXPECT_EQ (partitionsOf (*first, channel), partitionsOf (*second, channel));
+        EXPECT_NE (partitionsOf (*first, channel), partitionsOf (otherRate, channel));
+    }
+
+    EXPECT_NE (partitionsOf (*first, 0), partitionsOf (*first, 1));
+
+    // A response prepared from a buffer of the caller's is its own, never shared.
+    mivex::ConvolverEngine own;
+    own.prepareImpulse (mivex::ConvolverEngine::builtInResponse (48000.0), 48000.0, 48000.0, 256.0, 1.0f);
+    EXPECT_NE (partitionsOf (own, 0), partitionsOf (*first, 0));
+
+    // The spectra go with the last engine that holds them; the next engine builds them again.
+    const std::weak_ptr<const mivex::DoubleConvolver::PartitionedResponse> shared (first->getConvolver (0)->getPartitionedResponse());
+    first.reset();
+    EXPECT_FALSE (shared.expired());
+    second.reset();
+    EXPECT_TRUE (shared.expired());
+
+    mivex::ConvolverEngine again;
+    again.loadBuiltInImpulse (48000.0, 256.0, -1.0f);
+    ASSERT_TRUE (again.isReady());
+    EXPECT_GT (again.getConvolver (0)->getResponseLength(), 200000);
+}
+
+TEST (ConvolverEngine, EnginesPreparingAtOnceBuildTheSharedSpectraOnce)
+{
+    std::vector<std::unique_ptr<mivex::ConvolverEngine>> engines;
+
+    for (int i = 0; i < 6; ++i)
+    {
+        engines.push_back (std::make_unique<mivex::ConvolverEngine>());
+        engines.back()->loadBuiltInImpulseInBackground (96000.0, 128.0, -1.0f);
+    }
+
+    for (auto& engine : engines)
+        ASSERT_TRUE (engine->waitUntilReady (20000));
+
+    for (auto& engine : engines)
+        for (int channel = 0; channel < 2; ++channel)
+            EXPECT_EQ (engine->getConvolver (channel)->getPartitionedResponse(),
+                       engines.front()->getConvolver (channel)->getPartitionedResponse());
+}

@@ -17,14 +17,14 @@ namespace
     void fill (PulseSampleSlots& slots, int slot, int length, float value)
     {
         for (int i = 0; i < length; ++i)
-            slots.samples[slot][i] = value;
+            slots.samples[slot].data()[i] = value;
     }
 
     // A slot that never holds an exact zero: a sine around 0.5.
     void fillWithoutZeros (PulseSampleSlots& slots, int slot, int length)
     {
         for (int i = 0; i < length; ++i)
-            slots.samples[slot][i] = 0.5f + 0.25f * (float) std::sin (0.01 * i);
+            slots.samples[slot].data()[i] = 0.5f + 0.25f * (float) std::sin (0.01 * i);
     }
 
     struct PreparedPlayer
@@ -116,7 +116,7 @@ TEST (PulsePlayer, EffectiveLengthFindsTheSixteenthZeroAtEvenIndicesAboveFifty)
 
         if (row.oddZerosOnly)
             for (int i = 1; i < slotLength; i += 2)
-                slots->samples[0][i] = 0.0f;
+                slots->samples[0].data()[i] = 0.0f;
 
         PulsePlayer player;
         player.setSlots (slots.get());
@@ -209,7 +209,7 @@ TEST (PulsePlayer, LinearInterpolationBetweenSourceSamples)
 {
     auto slots = makeSlots();
     for (int i = 0; i < slotLength; ++i)
-        slots->samples[0][i] = 1.0f + (float) (i % 2);  // 1, 2, 1, 2, ...
+        slots->samples[0].data()[i] = 1.0f + (float) (i % 2);  // 1, 2, 1, 2, ...
 
     PreparedPlayer prepared (*slots);
     auto& player = prepared.player;
@@ -373,6 +373,46 @@ TEST (PulsePlayer, ASampleAndItsEndFadeLastAsLongAtEveryRate)
 
         EXPECT_NEAR (played, 0.5 * rate, 1.0) << rate;
         EXPECT_NEAR (fading, 0.003 * rate, 2.0) << rate;
+    }
+}
+
+
+TEST (PulsePlayer, AShortStoredSlotPlaysAsTheSameSlotPaddedWithSilence)
+{
+    // The loader stores a slot only up to its last sound; the player must not hear the difference.
+    auto padded = makeSlots();
+    PulseSampleSlots stored { PulseSampleSlots::Silent {} };
+    std::vector<float> hit ((size_t) slotLength, 0.0f);
+
+    for (int i = 0; i < 700; ++i)
+        hit[(size_t) i] = 0.9f * (float) std::sin (0.05 * i) * (1.0f - (float) i / 700.0f);
+
+    for (int k = 0; k < 2; ++k)
+    {
+        std::copy (hit.begin(), hit.end(), padded->samples[k].begin());
+        stored.samples[k].assignTrimmed (hit.data(), slotLength);
+    }
+
+    ASSERT_EQ (stored.samples[0].size(), 700);
+
+    for (const float start : { 0.0f, 0.5f, 1.0f })
+    {
+        PreparedPlayer a (*padded, 44100.0), b (stored, 44100.0);
+
+        for (auto* p : { &a.player, &b.player })
+        {
+            p->setCrossfadePosition (0.07f);
+            p->setPitch (-7.0f);
+            p->updateStart (start);
+            p->start();
+        }
+
+        EXPECT_EQ (a.player.getStartPosition(), b.player.getStartPosition()) << start;
+
+        for (int n = 0; n < 4000; ++n)
+            ASSERT_EQ (a.player.next(), b.player.next()) << start << " " << n;
+
+        EXPECT_EQ (a.player.isPlaying(), b.player.isPlaying());
     }
 }
 
