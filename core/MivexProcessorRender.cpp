@@ -82,9 +82,7 @@ void MivexProcessor::renderBlock (juce::AudioBuffer<float>& buffer, int numSampl
 
     // Character chain, always on.
     randomGain.process (left, right, numSamples);
-
-    for (int i = 0; i < numSamples; ++i)
-        modulatedDelay.processSample (left[i], right[i]);
+    modulatedDelay.process (left, right, numSamples);   // sample by sample, in order
 
     dcBlocker.process (left, right, numSamples);
 

@@ -58,59 +58,76 @@ void ModulatedDelay::setAmount (float newAmount) noexcept
     amount.setTarget (newAmount);
 }
 
-float ModulatedDelay::interpolate (const DelayBuffer& buffer, double readPosition) noexcept
+void ModulatedDelay::process (float* left, float* right, int numSamples) noexcept
 {
-    // Catmull-Rom between the 2nd and 3rd of four neighbours; the guard copies keep i + 3 in range.
-    const int i = (int) readPosition;
-    const double f = readPosition - (double) i;
-    const double y0 = buffer.read (i), y1 = buffer.read (i + 1);
-    const double y2 = buffer.read (i + 2), y3 = buffer.read (i + 3);
+    // The sweep of a stretch goes into local arrays first, so the signal's stores cannot alias
+    // the smoothers' floats; then every sample reads its two memories and writes its input.
+    constexpr int chunk = 64;
+    float delays[chunk];
+    bool wet[chunk];
 
-    const double c0 = y1;
-    const double c1 = (y2 - y0) * 0.5;
-    const double c2 = y0 - 2.5 * y1 + 2.0 * y2 - 0.5 * y3;
-    const double c3 = (y3 - y0) * 0.5 + 1.5 * (y1 - y2);
-    return (float) (((c3 * f + c2) * f + c1) * f + c0);
-}
+    auto& bufferLeft = buffers[0];
+    auto& bufferRight = buffers[1];
+    const float inverseRateSteps = sweepRate.inverseSteps();
 
-void ModulatedDelay::processSample (float& left, float& right) noexcept
-{
-    const float a = amount.next();
-
-    if (a > 0.0f)
+    for (int start = 0; start < numSamples; start += chunk)
     {
-        sweepDepth.setTarget (a * 0.05f);
-        sweepRate.setTarget (rateWander.nextRandomStep() + 0.2f);   // 0.2 to 1.2 Hz
-    }
+        const int count = std::min (chunk, numSamples - start);
 
-    if (sweepRate.isRamping())
-    {
-        const float hz = sweepRate.next();
-        sweep.setFrequency (hz > 0.0f ? hz : 0.0001f);
-    }
+        for (int k = 0; k < count; ++k)
+        {
+            const float a = amount.next();
+            wet[k] = a > 0.0f;
 
-    const float s = sweep.next();
-    const float d = sweepDepth.next();
-    const float delay = s * d * (float) span + (float) minimumDelay;
+            if (a > 0.0f)
+            {
+                sweepDepth.setTarget (a * 0.05f);
+                // 0.2 to 1.2 Hz, a new target on every sample
+                const float hz = sweepRate.followTarget (rateWander.nextRandomStep() + 0.2f, inverseRateSteps);
+                sweep.setFrequency (hz > 0.0f ? hz : 0.0001f);
+            }
+            else if (sweepRate.isRamping())
+            {
+                const float hz = sweepRate.next();
+                sweep.setFrequency (hz > 0.0f ? hz : 0.0001f);
+            }
 
-    float* const channels[2] = { &left, &right };
+            const float s = sweep.next();
+            const float d = sweepDepth.next();
+            delays[k] = s * d * (float) span + (float) minimumDelay;
+        }
 
-    for (int ch = 0; ch < 2; ++ch)
-    {
-        auto& buffer = buffers[ch];
+        for (int k = 0; k < count; ++k)
+        {
+            // Both memories are written together, so one read position serves both. The delay
+            // lies between 3 and the length, so one addition of the length wraps it (exactly, as
+            // a division would); anything else is brought in by division.
+            double readPosition = (double) (bufferLeft.getWriteIndex() - 1) - (double) delays[k];
+            if (readPosition < 0.0)
+                readPosition += bufferLength;
+            if (! (readPosition >= 0.0 && readPosition < bufferLength))
+            {
+                readPosition = std::fmod (readPosition, (double) bufferLength);
+                if (readPosition < 0.0)
+                    readPosition += bufferLength;
+                if (! (readPosition >= 0.0 && readPosition < bufferLength))
+                    readPosition = 0.0;   // no number, or a rounding onto the length
+            }
 
-        double readPosition = (double) (buffer.getWriteIndex() - 1) - (double) delay;
-        readPosition = std::fmod (readPosition, (double) bufferLength);
-        if (readPosition < 0.0)
-            readPosition += bufferLength;
-        if (! (readPosition >= 0.0 && readPosition < bufferLength))
-            readPosition = 0.0;   // no number, or a rounding onto the length
+            const int i = (int) readPosition;
+            const double f = readPosition - (double) i;
+            const float delayedLeft = interpolate (bufferLeft, i, f);
+            const float delayedRight = interpolate (bufferRight, i, f);
+            const int n = start + k;
+            bufferLeft.write (left[n]);
+            bufferRight.write (right[n]);
 
-        const float delayed = interpolate (buffer, readPosition);
-        buffer.write (*channels[ch]);
-
-        if (a > 0.0f)
-            *channels[ch] = delayed;
+            if (wet[k])
+            {
+                left[n] = delayedLeft;
+                right[n] = delayedRight;
+            }
+        }
     }
 }
 

@@ -3,6 +3,8 @@
 #include <juce_audio_basics/juce_audio_basics.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace mivex
 {
@@ -31,10 +33,49 @@ float saturateSample (float x) noexcept
     return (float) (numerator / denominator);
 }
 
+namespace
+{
+    /** Whether any sample is no number or beyond the fit's large-input bound, from the bits, so
+        the test runs several samples per instruction. */
+    bool anyBeyond (const float* samples, int numSamples, float bound) noexcept
+    {
+        uint32_t boundBits;
+        std::memcpy (&boundBits, &bound, sizeof (boundBits));
+        uint32_t beyond = 0;
+
+        for (int i = 0; i < numSamples; ++i)
+        {
+            uint32_t bits;
+            std::memcpy (&bits, samples + i, sizeof (bits));
+            beyond |= (uint32_t) ((bits & 0x7fffffffu) > boundBits);   // NaN's magnitude bits lie above infinity's
+        }
+
+        return beyond != 0;
+    }
+}
+
 void saturateBlock (float* samples, int numSamples) noexcept
 {
+    // A block of ordinary samples takes the fit without branches, several samples per instruction;
+    // one with a sample beyond the bound takes saturateSample's guarded path throughout.
+    if (anyBeyond (samples, numSamples, 1.0e12f))
+    {
+        for (int i = 0; i < numSamples; ++i)
+            samples[i] = saturateSample (samples[i]);
+        return;
+    }
+
     for (int i = 0; i < numSamples; ++i)
-        samples[i] = saturateSample (samples[i]);
+    {
+        const float x = samples[i];
+        const float a = std::abs (x);
+        const float x2 = x * x;
+        const double xd = x, ad = a, x2d = x2;
+
+        const double numerator = xd * (x2d * (0.821226666969744 * ad + 0.893229853513558) + 2.45550750702956 * ad + 2.45550750702956);
+        const double denominator = std::abs (xd + 0.814642734961073 * xd * ad) * (x2d + 2.44506634652299) + 2.44506634652299;
+        samples[i] = (float) (numerator / denominator);
+    }
 }
 
 void clipBlock (float* samples, int numSamples) noexcept

@@ -1,5 +1,6 @@
 #include "engine/effects/RandomGainModulator.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace mivex
@@ -42,23 +43,40 @@ void RandomGainModulator::prepare (double sampleRate)
 
 void RandomGainModulator::processSample (float& left, float& right) noexcept
 {
-    const float jitterLeft = random.nextFloat();
-    const float d = depth.next();
-    leftGain.setTarget (1.0f - (leftLfo.nextRandomStep() + jitterLeft * leftJitter) * d);
-
-    const float jitterRight = random.nextFloat();
-    rightGain.setTarget (1.0f - (rightLfo.nextRandomStep() + jitterRight * rightJitter) * d);
-
-    left *= leftGain.next();
-    right *= rightGain.next();
-    left *= outputGain;
-    right *= outputGain;
+    process (&left, &right, 1);
 }
 
 void RandomGainModulator::process (float* left, float* right, int numSamples) noexcept
 {
-    for (int i = 0; i < numSamples; ++i)
-        processSample (left[i], right[i]);
+    // The gains of a stretch go into local arrays first: the signal's stores could otherwise
+    // alias the smoothers' floats, and every sample would wait for them to be stored and reloaded.
+    constexpr int chunk = 64;
+    float gainsLeft[chunk], gainsRight[chunk];
+    const float inverseStepsLeft = leftGain.inverseSteps(), inverseStepsRight = rightGain.inverseSteps();
+
+    for (int start = 0; start < numSamples; start += chunk)
+    {
+        const int count = std::min (chunk, numSamples - start);
+
+        for (int k = 0; k < count; ++k)
+        {
+            const float jitterLeft = random.nextFloat();
+            const float d = depth.next();
+            const float targetLeft = 1.0f - (leftLfo.nextRandomStep() + jitterLeft * leftJitter) * d;
+
+            const float jitterRight = random.nextFloat();
+            const float targetRight = 1.0f - (rightLfo.nextRandomStep() + jitterRight * rightJitter) * d;
+
+            gainsLeft[k] = leftGain.followTarget (targetLeft, inverseStepsLeft);
+            gainsRight[k] = rightGain.followTarget (targetRight, inverseStepsRight);
+        }
+
+        for (int k = 0; k < count; ++k)
+        {
+            left[start + k] = left[start + k] * gainsLeft[k] * outputGain;
+            right[start + k] = right[start + k] * gainsRight[k] * outputGain;
+        }
+    }
 }
 
 } // namespace mivex

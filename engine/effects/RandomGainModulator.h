@@ -1,9 +1,8 @@
 #pragma once
 
+#include "engine/units/InlineRandom.h"
 #include "engine/units/LinearSmoother.h"
 #include "engine/units/WavetableLfo.h"
-
-#include <juce_core/juce_core.h>
 
 namespace mivex
 {
@@ -27,7 +26,7 @@ public:
 
 private:
     float outputGain = 1.0f;
-    juce::Random random;
+    InlineRandom random;   // white jitter and the random set-up values
     WavetableLfo leftLfo, rightLfo;
     LinearSmoother leftGain, rightGain, depth;
 };

@@ -177,8 +177,9 @@ void BiquadFilter::calculateCoefficients() noexcept
 void BiquadFilter::process (float* left, float* right, int numSamples) noexcept
 {
     float* const channels[2] { left, right };
+    int i = 0;
 
-    for (int i = 0; i < numSamples; ++i)
+    for (; i < numSamples && isSmoothing(); ++i)
     {
         if (isSmoothing())
         {
@@ -197,6 +198,30 @@ void BiquadFilter::process (float* left, float* right, int numSamples) noexcept
             channels[ch][i] = (float) y;
         }
     }
+
+    // The rest with coefficients that stand still: the same steps, the two channels side by side
+    // with their states in registers.
+    const double b0L = b0[0], b1L = b1[0], b2L = b2[0], a1L = a1[0], a2L = a2[0];
+    const double b0R = b0[1], b1R = b1[1], b2R = b2[1], a1R = a1[1], a2R = a2[1];
+    double s1L = s1[0], s2L = s2[0], s1R = s1[1], s2R = s2[1];
+
+    for (; i < numSamples; ++i)
+    {
+        const double xL = left[i], xR = right[i];
+        const double yL = b0L * xL + s1L;
+        const double yR = b0R * xR + s1R;
+        s1L = b1L * xL - a1L * yL + s2L;
+        s1R = b1R * xR - a1R * yR + s2R;
+        s2L = b2L * xL - a2L * yL;
+        s2R = b2R * xR - a2R * yR;
+        left[i] = (float) yL;
+        right[i] = (float) yR;
+    }
+
+    s1[0] = s1L;
+    s2[0] = s2L;
+    s1[1] = s1R;
+    s2[1] = s2R;
 }
 
 } // namespace mivex

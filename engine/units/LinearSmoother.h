@@ -44,6 +44,29 @@ struct BasicLinearSmoother
             current = newTarget;
     }
 
+    /** setTarget and then next, for an owner that gives a new target on every sample and so makes
+        the ramp a one-pole follower: the division by the ramp length becomes a multiplication by
+        inverseSteps (1 / steps, from the owner), so a step can differ from setTarget's in its
+        last bit. The division's latency would otherwise bound every sample of the owner. */
+    Value followTarget (Value newTarget, Value inverseSteps) noexcept
+    {
+        if (newTarget != target)
+        {
+            target = newTarget;
+            countdown = steps;
+
+            if (steps > 0)
+                step = (newTarget - current) * inverseSteps;
+            else
+                current = newTarget;
+        }
+
+        return next();
+    }
+
+    /** The reciprocal of the ramp length for followTarget; 0 for a ramp of no length. */
+    Value inverseSteps() const noexcept { return steps > 0 ? Value (1) / (Value) steps : Value (0); }
+
     /** Jumps to a value at once, ending any ramp. */
     void setCurrentAndTarget (Value v) noexcept
     {

@@ -60,21 +60,37 @@ namespace
                 const double t = (double) (j - (size - 1) / 2) / pointsPerSample;
                 table[(size_t) j] = running - (t >= 0.0 ? 1.0 : 0.0);
             }
+
+            for (int j = 0; j <= pointsPerSample; ++j)
+                for (int k = 0; k < 2 * halfWidth; ++k)
+                    byFraction[(size_t) j][(size_t) k] = k == 2 * halfWidth - 1 && j == pointsPerSample ? 0.0   // at H itself: 0
+                                                                     : table[(size_t) (k * pointsPerSample + j)];
         }
 
-        /** At t samples after the step; 0 outside -H .. H. */
-        double at (double t) const noexcept
+        /** The residual at k - H + late samples after the step for k = 0 .. 2H - 1, late in 0..1,
+            added to out[k] scaled by jump. The 2H taps share one fraction, so they are read from
+            the table by fraction first (byFraction), contiguous in k. */
+        void addTaps (double late, double jump, double* out) const noexcept
         {
-            const double position = (t + halfWidth) * pointsPerSample;
-            if (! (position >= 0.0 && position < (double) (size - 1)))
-                return 0.0;
+            const double position = late * pointsPerSample;
+            int j = (int) position;
+            double f = position - (double) j;
 
-            const int j = (int) position;
-            const double f = position - (double) j;
-            return table[(size_t) j] + (table[(size_t) j + 1] - table[(size_t) j]) * f;
+            if (j >= pointsPerSample)   // late = 1: the last fraction's upper end
+            {
+                j = pointsPerSample - 1;
+                f = 1.0;
+            }
+
+            const double* lower = byFraction[(size_t) j].data();
+            const double* upper = byFraction[(size_t) j + 1].data();
+
+            for (int k = 0; k < 2 * halfWidth; ++k)
+                out[k] += jump * (lower[k] + (upper[k] - lower[k]) * f);
         }
 
         std::array<double, (size_t) size> table {};
+        std::array<std::array<double, 2 * halfWidth>, pointsPerSample + 1> byFraction {};
     };
 
     const StepResidual& stepResidual()
@@ -87,6 +103,7 @@ namespace
 MultiShapeLfo::MultiShapeLfo()
 {
     stepResidual();   // built here, never first on the audio thread
+    random.setSeedRandomly();
 
     level.setCurrentAndTarget (1.0f);
     level.reset (0.05);
@@ -154,7 +171,7 @@ void MultiShapeLfo::setSmoothingTime (double seconds) noexcept
 double MultiShapeLfo::bandLimitedStep (double p, int edgeIndex, double previous) noexcept
 {
     constexpr int H = bandLimitedDelay;
-    const auto& residual = stepResidual();
+    constexpr int ring = 2 * H;
 
     if (edgeIndex != 0 && phaseIncrement > 0.0)
     {
@@ -165,19 +182,26 @@ double MultiShapeLfo::bandLimitedStep (double p, int edgeIndex, double previous)
         const double jump = (double) heldValue - previous;
 
         // The step lands H samples later in the delayed output; output k from now lies
-        // k - H + late samples after it.
-        for (int k = 0; k < 2 * H; ++k)
-            corrections[(ringIndex + k) % (2 * H)] += jump * residual.at ((double) (k - H) + late);
+        // k - H + late samples after it. The taps go into a straight run and are then folded
+        // onto the ring, so both loops stay contiguous.
+        double taps[ring] {};
+        stepResidual().addTaps (late, jump, taps);
+
+        const int first = ring - ringIndex;
+        for (int k = 0; k < first; ++k)
+            corrections[ringIndex + k] += taps[k];
+        for (int k = first; k < ring; ++k)
+            corrections[k - first] += taps[k];
     }
 
     // The held value of H samples ago, plus the corrections due now.
-    const int slot = ringIndex % H;
+    const int slot = ringIndex & (H - 1);
     const double delayed = delayedHeld[slot];
     delayedHeld[slot] = heldValue;
 
     const double out = delayed + corrections[ringIndex];
     corrections[ringIndex] = 0.0;
-    ringIndex = (ringIndex + 1) % (2 * H);
+    ringIndex = (ringIndex + 1) & (ring - 1);
     return out;
 }
 
@@ -242,7 +266,10 @@ float MultiShapeLfo::next() noexcept
     // (a sample rate near zero), and a phase that is no number starts again at zero.
     phase += phaseIncrement;
     if (phase >= twoPi)
-        phase = std::fmod (phase, twoPi);
+    {
+        // Below two periods the subtraction is exact, as the division's remainder would be.
+        phase = phase < 2.0 * twoPi ? phase - twoPi : std::fmod (phase, twoPi);
+    }
     if (! std::isfinite (phase))
         phase = 0.0;
 

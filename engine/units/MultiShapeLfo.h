@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/units/InlineRandom.h"
 #include "engine/units/LinearSmoother.h"
 #include "engine/units/OnePoleSmoother.h"
 
@@ -58,7 +59,7 @@ public:
         exact time, so a clock near the half rate does not alias into the audible band and the
         noise sounds alike at every sample rate. The output is then late by bandLimitedDelay samples. */
     bool bandLimitedSteps = false;
-    static constexpr int bandLimitedDelay = 8;
+    static constexpr int bandLimitedDelay = 8;   // a power of two: the rings wrap by masking
 
 private:
     double frequency = 1.0;
@@ -70,7 +71,7 @@ private:
     LinearSmoother level;
     int lastEdge = -1;
     float heldValue = 0.0f;
-    juce::Random random;
+    InlineRandom random;   // seeded randomly at construction
     juce::dsp::FirstOrderTPTFilter<double> randomSmoother;
 
     double bandLimitedStep (double p, int edgeIndex, double previous) noexcept;

@@ -68,44 +68,6 @@ void WavetableLfo::drawRandomLevels() noexcept
     std::fill (tables[randomStep] + tableSize / 2, tables[randomStep] + tableSize + 1, second);
 }
 
-float WavetableLfo::readRandomStep() noexcept
-{
-    if (! randomStepStarted)
-    {
-        randomStepStarted = true;
-        phase = (float) startPhase;
-    }
-
-    if (phase >= (float) tableSize)
-    {
-        phase -= (float) tableSize;
-        drawRandomLevels();
-
-        // Only a rate above the sample rate still points past the table here.
-        if (phase > (float) tableSize)
-            phase = 0.0f;
-    }
-
-    if (! (phase >= 0.0f))   // a negative rate given to setRateNow
-        phase = 0.0f;
-
-    const int i = (int) phase;
-    phase += increment;
-    return (float) outputSmoother.process (tables[randomStep][i]);
-}
-
-float WavetableLfo::nextRandomStep() noexcept
-{
-    const float y = readRandomStep();
-    return (y + 1.0f) * 0.5f * depth.next();
-}
-
-float WavetableLfo::nextRandomStepBipolar() noexcept
-{
-    const float y = readRandomStep();
-    return y * depth.next();
-}
-
 float WavetableLfo::nextSine() noexcept
 {
     float x = phase;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/units/LinearSmoother.h"
+#include "engine/units/InlineRandom.h"
 #include "engine/units/OnePoleSmoother.h"
 
 #include <juce_core/juce_core.h>
@@ -28,10 +29,18 @@ public:
     void setRateNow (float hz) noexcept;
 
     /** 0 to depth, a held level per half cycle with softened edges. */
-    float nextRandomStep() noexcept;
+    float nextRandomStep() noexcept
+    {
+        const float y = readRandomStep();
+        return (y + 1.0f) * 0.5f * depth.next();
+    }
 
     /** -depth to +depth, a held level per half cycle with softened edges. */
-    float nextRandomStepBipolar() noexcept;
+    float nextRandomStepBipolar() noexcept
+    {
+        const float y = readRandomStep();
+        return y * depth.next();
+    }
 
     /** A unipolar sine that depth 0 flattens to 0.5. */
     float nextSine() noexcept;
@@ -49,7 +58,33 @@ public:
 
 private:
     void drawRandomLevels() noexcept;
-    float readRandomStep() noexcept;
+
+    // Inline: the character chain reads two of these on every sample.
+    float readRandomStep() noexcept
+    {
+        if (! randomStepStarted)
+        {
+            randomStepStarted = true;
+            phase = (float) startPhase;
+        }
+
+        if (phase >= (float) tableSize)
+        {
+            phase -= (float) tableSize;
+            drawRandomLevels();
+
+            // Only a rate above the sample rate still points past the table here.
+            if (phase > (float) tableSize)
+                phase = 0.0f;
+        }
+
+        if (! (phase >= 0.0f))   // a negative rate given to setRateNow
+            phase = 0.0f;
+
+        const int i = (int) phase;
+        phase += increment;
+        return (float) outputSmoother.process (tables[randomStep][i]);
+    }
 
     float tables[numTables][tableSize + 1];
     OnePoleSmoother outputSmoother;
@@ -58,7 +93,7 @@ private:
     float rate = 1.0f;
     double sampleRate = 44100.0;
     float increment = (float) (1.0 / 44100.0 * tableSize);
-    juce::Random random { juce::Time::currentTimeMillis() };
+    InlineRandom random { juce::Time::currentTimeMillis() };
 };
 
 } // namespace mivex

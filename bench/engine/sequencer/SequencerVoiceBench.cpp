@@ -9,6 +9,8 @@
 
 #include "bench/support/BenchMeasures.h"
 
+#include <vector>
+
 namespace
 {
     using namespace mivex::bench;
@@ -36,3 +38,51 @@ namespace
 }
 
 BENCHMARK (Voice)->ArgName ("steps_per_second")->Arg (20)->Arg (5000)->ComputeStatistics ("min", fastest);
+
+namespace
+{
+    /** The render's voice loop as the processor runs it: one voice sample and one volume step
+        per sample, added to both channels. */
+    void VoiceBlock (benchmark::State& state)
+    {
+        BusyProcessor busy ({ blockSize, rateValue (state), false, 200 });
+        auto& voice = busy.processor.voice;
+        auto& volume = busy.processor.params.sequencerVolume->valueSmoother.smoother;
+        std::vector<float> left ((size_t) blockSize), right ((size_t) blockSize);
+
+        for (auto _ : state)
+        {
+            for (int i = 0; i < blockSize; ++i)
+            {
+                const float v = volume.next();
+                const float s = voice.renderSample() * v * v;
+                left[(size_t) i] = s;
+                right[(size_t) i] = s;
+            }
+            benchmark::DoNotOptimize (left.data());
+            benchmark::DoNotOptimize (right.data());
+        }
+
+        addSampleCounters (state, blockSize);
+    }
+
+    /** The noise oscillator alone: random per edge at a 20 kHz clock, with band-limited steps. */
+    void VoiceNoiseOscillator (benchmark::State& state)
+    {
+        BusyProcessor busy ({ blockSize, rateValue (state), false, 200 });
+        auto& oscillator = busy.processor.voice.noiseOscillator;
+
+        for (auto _ : state)
+        {
+            float sum = 0.0f;
+            for (int i = 0; i < blockSize; ++i)
+                sum += oscillator.next();
+            benchmark::DoNotOptimize (sum);
+        }
+
+        addSampleCounters (state, blockSize);
+    }
+}
+
+BENCHMARK (VoiceBlock)->ArgName ("steps_per_second")->Arg (20)->Arg (5000)->ComputeStatistics ("min", fastest);
+BENCHMARK (VoiceNoiseOscillator)->ArgName ("steps_per_second")->Arg (20)->ComputeStatistics ("min", fastest);

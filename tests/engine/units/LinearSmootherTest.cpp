@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 using mivex::LinearSmoother;
 using mivex::LinearSmootherDouble;
 
@@ -121,4 +124,50 @@ TEST (LinearSmoother, DoubleValuesLandExactlyToo)
         v = s.next();
 
     EXPECT_EQ (v, 15.9 / 48000.0);
+}
+
+TEST (LinearSmoother, FollowingANewTargetEverySampleIsTheOnePoleOfTheGlide)
+{
+    // A glide restarted on every sample moves 1/N of the remaining way. Against the one-pole in
+    // double precision over a random target walk, the multiplication by the reciprocal stays as
+    // close as setTarget's division (both carry the single-precision rounding of the current
+    // value, which for a glide of 27000 steps is a few millionths), and within a millionth of it.
+    struct Row { int steps; double bound; };
+    for (const auto row : { Row { 1, 1.0e-7 }, Row { 480, 2.0e-6 }, Row { 27000, 1.0e-5 } })
+    {
+        LinearSmoother following, dividing;
+        following.steps = dividing.steps = row.steps;
+        following.setCurrentAndTarget (1.0f);
+        dividing.setCurrentAndTarget (1.0f);
+        const float inverse = following.inverseSteps();
+
+        double reference = 1.0;
+        unsigned int state = 1;
+        double worstFollowing = 0.0, worstDividing = 0.0, worstApart = 0.0;
+
+        for (int n = 0; n < 200000; ++n)
+        {
+            state = state * 1664525u + 1013904223u;
+            const float target = 0.9f + 0.1f * (float) (state >> 8) / 16777216.0f;
+            const float got = following.followTarget (target, inverse);
+            dividing.setTarget (target);
+            const float divided = dividing.next();
+            reference += ((double) target - reference) / row.steps;
+            worstFollowing = std::max (worstFollowing, std::abs ((double) got - reference));
+            worstDividing = std::max (worstDividing, std::abs ((double) divided - reference));
+            worstApart = std::max (worstApart, std::abs ((double) got - (double) divided));
+        }
+
+        EXPECT_LT (worstFollowing, row.bound) << row.steps;
+        EXPECT_LT (worstDividing, row.bound) << row.steps;
+        EXPECT_LT (worstApart, 1.0e-6) << row.steps;
+    }
+}
+
+TEST (LinearSmoother, FollowingWithoutARampJumps)
+{
+    LinearSmoother s;
+    s.steps = 0;
+    EXPECT_EQ (s.inverseSteps(), 0.0f);
+    EXPECT_EQ (s.followTarget (0.7f, s.inverseSteps()), 0.7f);
 }

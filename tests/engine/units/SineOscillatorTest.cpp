@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 using mivex::SineOscillator;
@@ -46,4 +47,14 @@ TEST (SineOscillator, NonPositiveFrequenciesCrawl)
         osc.setFrequency (row.requested);
         EXPECT_EQ (osc.frequency, row.expected);
     }
+}
+
+TEST (SineOscillator, PolynomialSineStaysWithinThreeTenMillionthsOfTheExactSine)
+{
+    // Every float from just below 0 to just above 2 pi, in steps of about 1e-5.
+    double worst = 0.0;
+    for (float x = -0.01f; x <= 6.3f; x += 1.0e-5f)
+        worst = std::max (worst, std::abs ((double) SineOscillator::sine (x) - std::sin ((double) x)));
+
+    EXPECT_LT (worst, 3.0e-7);
 }
