@@ -85,6 +85,7 @@ private:
     void step (float& left, float& right, float* memoryLeft, float* memoryRight, float level, double delaySamples,
                Filters& filters) noexcept;
     void processWet (float* left, float* right, int numSamples) noexcept;
+    void runSettled (float* left, float* right, const float* levels, const double* delays, int numSamples) noexcept;
 
     juce::AudioBuffer<float> memory { 2, memoryLength };
     int length = memoryLength;                         // samples per channel of the memory
