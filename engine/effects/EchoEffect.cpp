@@ -3,16 +3,11 @@
 #include "engine/ControlUnits.h"
 #include "engine/effects/EffectMix.h"
 #include "engine/units/ErrorFunction.h"
+#include "engine/units/StereoSettledStep.h"
 
 #include <algorithm>
 #include <cmath>
 
-#if defined (__SSE2__) || defined (_M_X64)
- #include <emmintrin.h>
- #define MIVEX_ECHO_VECTORS 1
-#else
- #define MIVEX_ECHO_VECTORS 0
-#endif
 
 namespace mivex
 {
@@ -306,43 +301,6 @@ void EchoEffect::processWet (float* left, float* right, int numSamples) noexcept
         runSettled (left + i, right + i, levels + i, delays + i, numSamples - i);
 }
 
-#if MIVEX_ECHO_VECTORS
-namespace
-{
-    /** A settled filter step on both channels at once, in the two low lanes of one vector: the
-        operations of tickSettled in the same order on each lane. */
-    struct Stereo
-    {
-        __m128 g, damping, inverseDenominator, s1, s2;
-
-        explicit Stereo (const StateVariableFilterUnit::SettledStep& f)
-            : g (_mm_set1_ps (f.g)), damping (_mm_set1_ps (f.damping)), inverseDenominator (_mm_set1_ps (f.inverseDenominator)),
-              s1 (_mm_setr_ps (f.s1[0], f.s1[1], 0.0f, 0.0f)), s2 (_mm_setr_ps (f.s2[0], f.s2[1], 0.0f, 0.0f)) {}
-
-        template <int Mode>
-        __m128 tick (__m128 x) noexcept
-        {
-            const __m128 hp = _mm_mul_ps (_mm_sub_ps (_mm_sub_ps (x, _mm_mul_ps (damping, s1)), s2), inverseDenominator);
-            const __m128 bp = _mm_add_ps (_mm_mul_ps (g, hp), s1);
-            const __m128 lp = _mm_add_ps (_mm_mul_ps (g, bp), s2);
-            s1 = _mm_add_ps (bp, _mm_mul_ps (g, hp));
-            s2 = _mm_add_ps (lp, _mm_mul_ps (g, bp));
-            return Mode == StateVariableFilterUnit::highPass ? hp : lp;
-        }
-
-        void giveBack (StateVariableFilterUnit::SettledStep& f) const noexcept
-        {
-            alignas (16) float a[4], b[4];
-            _mm_store_ps (a, s1);
-            _mm_store_ps (b, s2);
-            f.s1[0] = a[0];
-            f.s1[1] = a[1];
-            f.s2[0] = b[0];
-            f.s2[1] = b[1];
-        }
-    };
-}
-#endif
 
 void EchoEffect::runSettled (float* left, float* right, const float* levels, const double* delays, int numSamples) noexcept
 {
@@ -350,9 +308,9 @@ void EchoEffect::runSettled (float* left, float* right, const float* levels, con
     float* const memoryRight = memory.getWritePointer (1);
     LocalFilters filters { writeHighPass.settledStep(), writeLowPass.settledStep(), feedbackLowPass.settledStep() };
 
-#if MIVEX_ECHO_VECTORS
+#if MIVEX_STEREO_VECTORS
     // step's arithmetic with both channels side by side: the samples are step's.
-    Stereo highPass (filters.writeHighPass), lowPass (filters.writeLowPass), feedbackPass (filters.feedbackLowPass);
+    StereoSettledStep highPass (filters.writeHighPass), lowPass (filters.writeLowPass), feedbackPass (filters.feedbackLowPass);
     const __m128 gain = _mm_set1_ps (inputGain);
     __m128 last = _mm_setr_ps (lastFeedbackLeft, lastFeedbackRight, 0.0f, 0.0f);
     int w = writeIndex;
@@ -364,7 +322,7 @@ void EchoEffect::runSettled (float* left, float* right, const float* levels, con
             w = 0;
 
         const __m128 fb = _mm_set1_ps (feedback.next());
-        const __m128 in = _mm_unpacklo_ps (_mm_load_ss (left + i), _mm_load_ss (right + i));
+        const __m128 in = loadStereo (left, right, i);
         const __m128 e = _mm_set1_ps (enable.next());
         const __m128 written = _mm_mul_ps (_mm_add_ps (_mm_mul_ps (fb, last), in), e);
 
@@ -376,34 +334,32 @@ void EchoEffect::runSettled (float* left, float* right, const float* levels, con
 
         const __m128 high = highPass.tick<Filter::highPass> (_mm_unpacklo_ps (_mm_set_ss (saturatedLeft), _mm_set_ss (saturatedRight)));
         const __m128 low = lowPass.tick<Filter::lowPass> (_mm_mul_ps (high, gain));
-        _mm_store_ss (memoryLeft + w, low);
-        _mm_store_ss (memoryRight + w, _mm_shuffle_ps (low, low, 1));
+        storeStereo (low, memoryLeft, memoryRight, w);
 
         point = readPointFor (w, delays[i], length);
-        const __m128d a = _mm_cvtps_pd (_mm_unpacklo_ps (_mm_load_ss (memoryLeft + point.index), _mm_load_ss (memoryRight + point.index)));
-        const __m128d b = _mm_cvtps_pd (_mm_unpacklo_ps (_mm_load_ss (memoryLeft + point.next), _mm_load_ss (memoryRight + point.next)));
+        const __m128d a = _mm_cvtps_pd (loadStereo (memoryLeft, memoryRight, point.index));
+        const __m128d b = _mm_cvtps_pd (loadStereo (memoryLeft, memoryRight, point.next));
         const __m128 out = _mm_cvtpd_ps (_mm_add_pd (a, _mm_mul_pd (_mm_sub_pd (b, a), _mm_set1_pd (point.fraction))));
 
         last = feedbackPass.tick<Filter::lowPass> (out);
-        _mm_store_ss (left + i, out);
-        _mm_store_ss (right + i, _mm_shuffle_ps (out, out, 1));
+        storeStereo (out, left, right, i);
     }
 
     writeIndex = w;
     readPosition = (double) point.index + point.fraction;
     lastFeedbackLeft = _mm_cvtss_f32 (last);
     lastFeedbackRight = _mm_cvtss_f32 (_mm_shuffle_ps (last, last, 1));
-    highPass.giveBack (filters.writeHighPass);
-    lowPass.giveBack (filters.writeLowPass);
-    feedbackPass.giveBack (filters.feedbackLowPass);
+    highPass.giveBack (writeHighPass);
+    lowPass.giveBack (writeLowPass);
+    feedbackPass.giveBack (feedbackLowPass);
 #else
     for (int i = 0; i < numSamples; ++i)
         step (left[i], right[i], memoryLeft, memoryRight, levels[i], delays[i], filters);
-#endif
 
     writeHighPass.takeStates (filters.writeHighPass);
     writeLowPass.takeStates (filters.writeLowPass);
     feedbackLowPass.takeStates (filters.feedbackLowPass);
+#endif
 }
 
 void EchoEffect::process (float* left, float* right, int numSamples, LinearSmoother& mix, LinearSmoother& enableParameter) noexcept

@@ -2,6 +2,7 @@
 
 #include "engine/effects/EffectMix.h"
 #include "engine/units/ErrorFunction.h"
+#include "engine/units/StereoSettledStep.h"
 
 #include <algorithm>
 #include <cmath>
@@ -130,11 +131,33 @@ void OctaveEffect::filterBlock (float* left, float* right, int numSamples) noexc
     // filterSettled's steps in a pipeline: at step t the stage-one high-pass takes sample t, its
     // low-pass sample t - 1, the stage-two high-pass t - 2 and its low-pass t - 3, so the four
     // filters' steps of one iteration wait on nothing from each other. Each sample still meets
-    // the same arithmetic in the same order.
+    // the same arithmetic in the same order, on both channels side by side where vectors allow.
     using Filter = StateVariableFilterUnit;
     left += i;
     right += i;
     const int n = numSamples - i;
+
+#if MIVEX_STEREO_VECTORS
+    StereoSettledStep high1 (highPasses[0].settledStep()), low1 (lowPasses[0].settledStep());
+    StereoSettledStep high2 (highPasses[1].settledStep()), low2 (lowPasses[1].settledStep());
+    __m128 hp1 = _mm_setzero_ps(), lp1 = _mm_setzero_ps(), hp2 = _mm_setzero_ps();
+
+    const auto stepAt = [&] (int t, bool first, bool second, bool third, bool fourth)
+    {
+        if (fourth)
+        {
+            const __m128 y = low2.tick<Filter::lowPass> (hp2);
+            left[t - 3] = ErrorFunction::approximateErf (_mm_cvtss_f32 (y));
+            right[t - 3] = ErrorFunction::approximateErf (_mm_cvtss_f32 (_mm_shuffle_ps (y, y, 1)));
+        }
+        if (third)
+            hp2 = high2.tick<Filter::highPass> (lp1);
+        if (second)
+            lp1 = low1.tick<Filter::lowPass> (hp1);
+        if (first)
+            hp1 = high1.tick<Filter::highPass> (loadStereo (left, right, t));
+    };
+#else
     float hp1l = 0.0f, hp1r = 0.0f, lp1l = 0.0f, lp1r = 0.0f, hp2l = 0.0f, hp2r = 0.0f;
 
     const auto stepAt = [&] (int t, bool first, bool second, bool third, bool fourth)
@@ -160,6 +183,7 @@ void OctaveEffect::filterBlock (float* left, float* right, int numSamples) noexc
             hp1r = highPasses[0].tickSettled<Filter::highPass> (right[t], 1);
         }
     };
+#endif
 
     const auto inside = [n] (int j) { return j >= 0 && j < n; };
     int t = 0;
@@ -169,6 +193,13 @@ void OctaveEffect::filterBlock (float* left, float* right, int numSamples) noexc
         stepAt (t, true, true, true, true);
     for (; t < n + 3; ++t)
         stepAt (t, inside (t), inside (t - 1), inside (t - 2), inside (t - 3));
+
+#if MIVEX_STEREO_VECTORS
+    high1.giveBack (highPasses[0]);
+    low1.giveBack (lowPasses[0]);
+    high2.giveBack (highPasses[1]);
+    low2.giveBack (lowPasses[1]);
+#endif
 }
 
 void OctaveEffect::process (float* left, float* right, int numSamples, LinearSmoother& mix, LinearSmoother& enable) noexcept
