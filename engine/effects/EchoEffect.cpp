@@ -7,6 +7,13 @@
 #include <algorithm>
 #include <cmath>
 
+#if defined (__SSE2__) || defined (_M_X64)
+ #include <emmintrin.h>
+ #define MIVEX_ECHO_VECTORS 1
+#else
+ #define MIVEX_ECHO_VECTORS 0
+#endif
+
 namespace mivex
 {
 namespace
@@ -135,12 +142,92 @@ EchoEffect::ReadPoint EchoEffect::readPointFor (int writeIndex, double delaySamp
     return point;
 }
 
-void EchoEffect::processSample (float& left, float& right) noexcept
+inline float EchoEffect::nextLevel() noexcept
 {
-    step (left, right, memory.getWritePointer (0), memory.getWritePointer (1));
+    return 1.0f - (float) levelGlide.process (levelWobble.nextRandomStep());
 }
 
-inline void EchoEffect::step (float& left, float& right, float* const memoryLeft, float* const memoryRight) noexcept
+inline double EchoEffect::nextDelaySamples() noexcept
+{
+    const float delaySamples = (timeWobble.nextRandomStepBipolar() + delayTime) * (float) sampleRate;
+
+    if (firstSample)
+    {
+        timeGlide.reset (delaySamples);
+        firstSample = false;
+        return delaySamples;
+    }
+
+    return timeGlide.process (delaySamples);
+}
+
+bool EchoEffect::filtersSettled() const noexcept
+{
+    // The filters' cutoffs are fixed: they only ramp before the first prepare.
+    return ! (writeHighPass.isSmoothing() || writeLowPass.isSmoothing() || feedbackLowPass.isSmoothing());
+}
+
+namespace
+{
+    using Filter = StateVariableFilterUnit;
+
+    /** The three filters stepped through their ramps. */
+    struct RampingFilters
+    {
+        Filter& writeHighPass;
+        Filter& writeLowPass;
+        Filter& feedbackLowPass;
+
+        float highPass (float x, int c) noexcept { return writeHighPass.processSample (x, c); }
+        float lowPass (float x, int c) noexcept  { return writeLowPass.processSample (x, c); }
+        float feedback (float x, int c) noexcept { return feedbackLowPass.processSample (x, c); }
+    };
+
+    /** The three filters' settled steps, on the filters themselves. */
+    struct SettledFilters
+    {
+        Filter& writeHighPass;
+        Filter& writeLowPass;
+        Filter& feedbackLowPass;
+
+        float highPass (float x, int c) noexcept { return writeHighPass.tickSettled<Filter::highPass> (x, c); }
+        float lowPass (float x, int c) noexcept  { return writeLowPass.tickSettled<Filter::lowPass> (x, c); }
+        float feedback (float x, int c) noexcept { return feedbackLowPass.tickSettled<Filter::lowPass> (x, c); }
+    };
+
+    /** The same settled steps on copies held in locals over a block. */
+    struct LocalFilters
+    {
+        Filter::SettledStep writeHighPass, writeLowPass, feedbackLowPass;
+
+        float highPass (float x, int c) noexcept { return writeHighPass.tick<Filter::highPass> (x, c); }
+        float lowPass (float x, int c) noexcept  { return writeLowPass.tick<Filter::lowPass> (x, c); }
+        float feedback (float x, int c) noexcept { return feedbackLowPass.tick<Filter::lowPass> (x, c); }
+    };
+}
+
+void EchoEffect::processSample (float& left, float& right) noexcept
+{
+    const float level = nextLevel();
+    const double delaySamples = nextDelaySamples();
+    float* const memoryLeft = memory.getWritePointer (0);
+    float* const memoryRight = memory.getWritePointer (1);
+
+    if (filtersSettled())
+    {
+        SettledFilters filters { writeHighPass, writeLowPass, feedbackLowPass };
+        step (left, right, memoryLeft, memoryRight, level, delaySamples, filters);
+    }
+    else
+    {
+        RampingFilters filters { writeHighPass, writeLowPass, feedbackLowPass };
+        step (left, right, memoryLeft, memoryRight, level, delaySamples, filters);
+    }
+}
+
+template <typename Filters>
+inline void EchoEffect::step (float& left, float& right, float* const memoryLeft, float* const memoryRight,
+                              float level, double delaySamples, Filters& filters) noexcept
 {
     if (++writeIndex >= length)
         writeIndex = 0;
@@ -155,8 +242,6 @@ inline void EchoEffect::step (float& left, float& right, float* const memoryLeft
     writtenLeft *= e;
     writtenRight *= e;
 
-    const float level = 1.0f - (float) levelGlide.process (levelWobble.nextRandomStep());
-
     // Soft saturation with a little dither: erf keeps the loop inside -1..1 before the filters.
     const auto saturate = [this, level] (float x)
     {
@@ -168,43 +253,15 @@ inline void EchoEffect::step (float& left, float& right, float* const memoryLeft
     writtenLeft = saturate (writtenLeft);
     writtenRight = saturate (writtenRight);
 
-    // The filters' cutoffs are fixed: they only ramp before the first prepare.
-    const bool filtersSettled = ! (writeHighPass.isSmoothing() || writeLowPass.isSmoothing() || feedbackLowPass.isSmoothing());
-    using Filter = StateVariableFilterUnit;
-
-    if (filtersSettled)
-    {
-        writtenLeft = writeHighPass.tickSettled<Filter::highPass> (writtenLeft, 0);
-        writtenRight = writeHighPass.tickSettled<Filter::highPass> (writtenRight, 1);
-        writtenLeft = writeLowPass.tickSettled<Filter::lowPass> (writtenLeft * inputGain, 0);
-        writtenRight = writeLowPass.tickSettled<Filter::lowPass> (writtenRight * inputGain, 1);
-    }
-    else
-    {
-        writtenLeft = writeHighPass.processSample (writtenLeft, 0);
-        writtenRight = writeHighPass.processSample (writtenRight, 1);
-        writtenLeft = writeLowPass.processSample (writtenLeft * inputGain, 0);
-        writtenRight = writeLowPass.processSample (writtenRight * inputGain, 1);
-    }
+    writtenLeft = filters.highPass (writtenLeft, 0);
+    writtenRight = filters.highPass (writtenRight, 1);
+    writtenLeft = filters.lowPass (writtenLeft * inputGain, 0);
+    writtenRight = filters.lowPass (writtenRight * inputGain, 1);
 
     memoryLeft[w] = writtenLeft;
     memoryRight[w] = writtenRight;
 
-    const float delaySamples = (timeWobble.nextRandomStepBipolar() + delayTime) * (float) sampleRate;
-    double glided;
-
-    if (firstSample)
-    {
-        timeGlide.reset (delaySamples);
-        glided = delaySamples;
-        firstSample = false;
-    }
-    else
-    {
-        glided = timeGlide.process (delaySamples);
-    }
-
-    const auto point = readPointFor (w, glided, length);
+    const auto point = readPointFor (w, delaySamples, length);
     readPosition = (double) point.index + point.fraction;
 
     const auto read = [&point] (const float* channel)
@@ -216,31 +273,143 @@ inline void EchoEffect::step (float& left, float& right, float* const memoryLeft
     const float outLeft = read (memoryLeft);
     const float outRight = read (memoryRight);
 
-    if (filtersSettled)
-    {
-        lastFeedbackLeft = feedbackLowPass.tickSettled<Filter::lowPass> (outLeft, 0);
-        lastFeedbackRight = feedbackLowPass.tickSettled<Filter::lowPass> (outRight, 1);
-    }
-    else
-    {
-        lastFeedbackLeft = feedbackLowPass.processSample (outLeft, 0);
-        lastFeedbackRight = feedbackLowPass.processSample (outRight, 1);
-    }
+    lastFeedbackLeft = filters.feedback (outLeft, 0);
+    lastFeedbackRight = filters.feedback (outRight, 1);
 
     left = outLeft;
     right = outRight;
 }
 
-void EchoEffect::process (float* left, float* right, int numSamples, LinearSmoother& mix, LinearSmoother& enableParameter) noexcept
+void EchoEffect::processWet (float* left, float* right, int numSamples) noexcept
+{
+    // The wobbles and glides first, each in a loop of its own (they are independent of the
+    // signal), so the loop that writes and reads the memory makes no calls.
+    float levels[wetBlockLength];
+    double delays[wetBlockLength];
+
+    for (int i = 0; i < numSamples; ++i)
+        levels[i] = nextLevel();
+    for (int i = 0; i < numSamples; ++i)
+        delays[i] = nextDelaySamples();
+
+    float* const memoryLeft = memory.getWritePointer (0);
+    float* const memoryRight = memory.getWritePointer (1);
+    int i = 0;
+
+    for (; i < numSamples && ! filtersSettled(); ++i)
+    {
+        RampingFilters filters { writeHighPass, writeLowPass, feedbackLowPass };
+        step (left[i], right[i], memoryLeft, memoryRight, levels[i], delays[i], filters);
+    }
+
+    if (i < numSamples)
+        runSettled (left + i, right + i, levels + i, delays + i, numSamples - i);
+}
+
+#if MIVEX_ECHO_VECTORS
+namespace
+{
+    /** A settled filter step on both channels at once, in the two low lanes of one vector: the
+        operations of tickSettled in the same order on each lane. */
+    struct Stereo
+    {
+        __m128 g, damping, inverseDenominator, s1, s2;
+
+        explicit Stereo (const StateVariableFilterUnit::SettledStep& f)
+            : g (_mm_set1_ps (f.g)), damping (_mm_set1_ps (f.damping)), inverseDenominator (_mm_set1_ps (f.inverseDenominator)),
+              s1 (_mm_setr_ps (f.s1[0], f.s1[1], 0.0f, 0.0f)), s2 (_mm_setr_ps (f.s2[0], f.s2[1], 0.0f, 0.0f)) {}
+
+        template <int Mode>
+        __m128 tick (__m128 x) noexcept
+        {
+            const __m128 hp = _mm_mul_ps (_mm_sub_ps (_mm_sub_ps (x, _mm_mul_ps (damping, s1)), s2), inverseDenominator);
+            const __m128 bp = _mm_add_ps (_mm_mul_ps (g, hp), s1);
+            const __m128 lp = _mm_add_ps (_mm_mul_ps (g, bp), s2);
+            s1 = _mm_add_ps (bp, _mm_mul_ps (g, hp));
+            s2 = _mm_add_ps (lp, _mm_mul_ps (g, bp));
+            return Mode == StateVariableFilterUnit::highPass ? hp : lp;
+        }
+
+        void giveBack (StateVariableFilterUnit::SettledStep& f) const noexcept
+        {
+            alignas (16) float a[4], b[4];
+            _mm_store_ps (a, s1);
+            _mm_store_ps (b, s2);
+            f.s1[0] = a[0];
+            f.s1[1] = a[1];
+            f.s2[0] = b[0];
+            f.s2[1] = b[1];
+        }
+    };
+}
+#endif
+
+void EchoEffect::runSettled (float* left, float* right, const float* levels, const double* delays, int numSamples) noexcept
 {
     float* const memoryLeft = memory.getWritePointer (0);
     float* const memoryRight = memory.getWritePointer (1);
+    LocalFilters filters { writeHighPass.settledStep(), writeLowPass.settledStep(), feedbackLowPass.settledStep() };
+
+#if MIVEX_ECHO_VECTORS
+    // step's arithmetic with both channels side by side: the samples are step's.
+    Stereo highPass (filters.writeHighPass), lowPass (filters.writeLowPass), feedbackPass (filters.feedbackLowPass);
+    const __m128 gain = _mm_set1_ps (inputGain);
+    __m128 last = _mm_setr_ps (lastFeedbackLeft, lastFeedbackRight, 0.0f, 0.0f);
+    int w = writeIndex;
+    ReadPoint point;
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        if (++w >= length)
+            w = 0;
+
+        const __m128 fb = _mm_set1_ps (feedback.next());
+        const __m128 in = _mm_unpacklo_ps (_mm_load_ss (left + i), _mm_load_ss (right + i));
+        const __m128 e = _mm_set1_ps (enable.next());
+        const __m128 written = _mm_mul_ps (_mm_add_ps (_mm_mul_ps (fb, last), in), e);
+
+        const float level = levels[i];
+        const float ditherLeft = (nextDitherUniform() - 0.5f) * (float) ditherAmplitude;
+        const float ditherRight = (nextDitherUniform() - 0.5f) * (float) ditherAmplitude;
+        const float saturatedLeft = ErrorFunction::approximateErf (level * _mm_cvtss_f32 (written) + ditherLeft);
+        const float saturatedRight = ErrorFunction::approximateErf (level * _mm_cvtss_f32 (_mm_shuffle_ps (written, written, 1)) + ditherRight);
+
+        const __m128 high = highPass.tick<Filter::highPass> (_mm_unpacklo_ps (_mm_set_ss (saturatedLeft), _mm_set_ss (saturatedRight)));
+        const __m128 low = lowPass.tick<Filter::lowPass> (_mm_mul_ps (high, gain));
+        _mm_store_ss (memoryLeft + w, low);
+        _mm_store_ss (memoryRight + w, _mm_shuffle_ps (low, low, 1));
+
+        point = readPointFor (w, delays[i], length);
+        const __m128d a = _mm_cvtps_pd (_mm_unpacklo_ps (_mm_load_ss (memoryLeft + point.index), _mm_load_ss (memoryRight + point.index)));
+        const __m128d b = _mm_cvtps_pd (_mm_unpacklo_ps (_mm_load_ss (memoryLeft + point.next), _mm_load_ss (memoryRight + point.next)));
+        const __m128 out = _mm_cvtpd_ps (_mm_add_pd (a, _mm_mul_pd (_mm_sub_pd (b, a), _mm_set1_pd (point.fraction))));
+
+        last = feedbackPass.tick<Filter::lowPass> (out);
+        _mm_store_ss (left + i, out);
+        _mm_store_ss (right + i, _mm_shuffle_ps (out, out, 1));
+    }
+
+    writeIndex = w;
+    readPosition = (double) point.index + point.fraction;
+    lastFeedbackLeft = _mm_cvtss_f32 (last);
+    lastFeedbackRight = _mm_cvtss_f32 (_mm_shuffle_ps (last, last, 1));
+    highPass.giveBack (filters.writeHighPass);
+    lowPass.giveBack (filters.writeLowPass);
+    feedbackPass.giveBack (filters.feedbackLowPass);
+#else
+    for (int i = 0; i < numSamples; ++i)
+        step (left[i], right[i], memoryLeft, memoryRight, levels[i], delays[i], filters);
+#endif
+
+    writeHighPass.takeStates (filters.writeHighPass);
+    writeLowPass.takeStates (filters.writeLowPass);
+    feedbackLowPass.takeStates (filters.feedbackLowPass);
+}
+
+void EchoEffect::process (float* left, float* right, int numSamples, LinearSmoother& mix, LinearSmoother& enableParameter) noexcept
+{
     processBlocksMixedWithEnable<CentreFullMixLaw> (left, right, numSamples, mix, enableParameter,
-                                                    [=] (float* l, float* r, int n)
-                                                    {
-                                                        for (int i = 0; i < n; ++i)
-                                                            step (l[i], r[i], memoryLeft, memoryRight);
-                                                    });
+                                                    [this] (float* l, float* r, int n) { processWet (l, r, n); });
 }
 
 } // namespace mivex

@@ -78,7 +78,14 @@ public:
     static ReadPoint readPointFor (int writeIndex, double delaySamples, int memorySamples = memoryLength) noexcept;
 
 private:
-    void step (float& left, float& right, float* memoryLeft, float* memoryRight) noexcept;
+    float nextLevel() noexcept;
+    double nextDelaySamples() noexcept;
+    bool filtersSettled() const noexcept;
+    template <typename Filters>
+    void step (float& left, float& right, float* memoryLeft, float* memoryRight, float level, double delaySamples,
+               Filters& filters) noexcept;
+    void processWet (float* left, float* right, int numSamples) noexcept;
+    void runSettled (float* left, float* right, const float* levels, const double* delays, int numSamples) noexcept;
 
     juce::AudioBuffer<float> memory { 2, memoryLength };
     int length = memoryLength;                         // samples per channel of the memory

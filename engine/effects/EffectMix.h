@@ -96,6 +96,22 @@ void processBlocksMixedWithEnable (float* left, float* right, int numSamples,
         std::copy (r, r + count, wetR);
         wetBlock (wetL, wetR, count);
 
+        // Settled gains (the usual case) in a loop the compiler can vectorise; the same sums.
+        if (! enable.isRamping() && ! mix.isRamping())
+        {
+            const float m = mix.target;
+            const float dryGain = MixLaw::dryGain (m);
+            const float wetGain = MixLaw::wetGain (m);
+
+            for (int i = 0; i < count; ++i)
+            {
+                l[i] = wetGain * wetL[i] + dryGain * l[i];
+                r[i] = wetGain * wetR[i] + dryGain * r[i];
+            }
+
+            continue;
+        }
+
         for (int i = 0; i < count; ++i)
         {
             const bool fading = enable.isRamping();

@@ -3,6 +3,7 @@
 #include "engine/effects/EffectMix.h"
 #include "engine/units/ErrorFunction.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace mivex
@@ -126,8 +127,48 @@ void OctaveEffect::filterBlock (float* left, float* right, int numSamples) noexc
     for (; i < numSamples && isRetuning(); ++i)
         filterSample (left[i], right[i]);
 
-    for (; i < numSamples; ++i)
-        filterSettled (left[i], right[i]);
+    // filterSettled's steps in a pipeline: at step t the stage-one high-pass takes sample t, its
+    // low-pass sample t - 1, the stage-two high-pass t - 2 and its low-pass t - 3, so the four
+    // filters' steps of one iteration wait on nothing from each other. Each sample still meets
+    // the same arithmetic in the same order.
+    using Filter = StateVariableFilterUnit;
+    left += i;
+    right += i;
+    const int n = numSamples - i;
+    float hp1l = 0.0f, hp1r = 0.0f, lp1l = 0.0f, lp1r = 0.0f, hp2l = 0.0f, hp2r = 0.0f;
+
+    const auto stepAt = [&] (int t, bool first, bool second, bool third, bool fourth)
+    {
+        if (fourth)
+        {
+            left[t - 3] = ErrorFunction::approximateErf (lowPasses[1].tickSettled<Filter::lowPass> (hp2l, 0));
+            right[t - 3] = ErrorFunction::approximateErf (lowPasses[1].tickSettled<Filter::lowPass> (hp2r, 1));
+        }
+        if (third)
+        {
+            hp2l = highPasses[1].tickSettled<Filter::highPass> (lp1l, 0);
+            hp2r = highPasses[1].tickSettled<Filter::highPass> (lp1r, 1);
+        }
+        if (second)
+        {
+            lp1l = lowPasses[0].tickSettled<Filter::lowPass> (hp1l, 0);
+            lp1r = lowPasses[0].tickSettled<Filter::lowPass> (hp1r, 1);
+        }
+        if (first)
+        {
+            hp1l = highPasses[0].tickSettled<Filter::highPass> (left[t], 0);
+            hp1r = highPasses[0].tickSettled<Filter::highPass> (right[t], 1);
+        }
+    };
+
+    const auto inside = [n] (int j) { return j >= 0 && j < n; };
+    int t = 0;
+    for (; t < std::min (3, n); ++t)
+        stepAt (t, true, inside (t - 1), inside (t - 2), inside (t - 3));
+    for (; t < n; ++t)
+        stepAt (t, true, true, true, true);
+    for (; t < n + 3; ++t)
+        stepAt (t, inside (t), inside (t - 1), inside (t - 2), inside (t - 3));
 }
 
 void OctaveEffect::process (float* left, float* right, int numSamples, LinearSmoother& mix, LinearSmoother& enable) noexcept

@@ -93,6 +93,47 @@ inline void PhaserEffect::runChains (float& left, float& right, float a, float f
     right = xr;
 }
 
+inline void PhaserEffect::runChainsWithFeedback (float& left, float& right, float a, float fb) noexcept
+{
+    // The stages of runChains regrouped four at a time: within a group, stage k's output is its
+    // input times (-a)^k plus a sum of the group's states, so a sample crosses the chain in four
+    // products instead of sixteen and the next sample, which waits on this one's output, starts
+    // sooner (groups of eight measure slower: the sums of the states grow too long). The states
+    // take the per-stage updates from the group's outputs. Rounds differently from runChains by
+    // a few units in the last place.
+    constexpr int groupSize = 4;
+    float powers[groupSize + 1];   // (-a)^k
+    powers[0] = 1.0f;
+    for (int k = 1; k <= groupSize; ++k)
+        powers[k] = -a * powers[k - 1];
+
+    const auto group = [a, &powers] (float x, float* s) noexcept
+    {
+        float p[groupSize], y[groupSize];
+        p[0] = s[0];
+        for (int k = 1; k < groupSize; ++k)
+            p[k] = s[2 * k] - a * p[k - 1];
+        for (int k = 0; k < groupSize; ++k)
+            y[k] = p[k] + powers[k + 1] * x;
+        s[0] = x + a * y[0];
+        for (int k = 1; k < groupSize; ++k)
+            s[2 * k] = y[k - 1] + a * y[k];
+        return y[groupSize - 1];
+    };
+
+    float xl = left + fb * lastFeedbackLeft;
+    float xr = right + fb * lastFeedbackRight;
+
+    for (int k = 0; k < numStages; k += groupSize)
+    {
+        xl = group (xl, states + 2 * k);
+        xr = group (xr, states + 2 * k + 1);
+    }
+
+    left = xl;
+    right = xr;
+}
+
 inline void PhaserEffect::feedBack (float left, float right) noexcept
 {
     const float l = HyperbolicTangent::approximateTanh (left);
@@ -105,15 +146,20 @@ inline void PhaserEffect::feedBack (float left, float right) noexcept
     }
     else
     {
-        lastFeedbackLeft = feedbackLowPass.tickSettled<StateVariableFilterUnit::lowPass> (l, 0);
-        lastFeedbackRight = feedbackLowPass.tickSettled<StateVariableFilterUnit::lowPass> (r, 1);
+        lastFeedbackLeft = feedbackLowPass.lowPassSettledForFeedback (l, 0);
+        lastFeedbackRight = feedbackLowPass.lowPassSettledForFeedback (r, 1);
     }
 }
 
 void PhaserEffect::processSample (float& left, float& right) noexcept
 {
     coefficient = nextCoefficient();
-    runChains (left, right, coefficient, feedback.next());
+
+    if (hasFeedback())
+        runChainsWithFeedback (left, right, coefficient, feedback.next());
+    else
+        runChains (left, right, coefficient, 0.0f);
+
     feedBack (left, right);
 }
 
@@ -144,21 +190,21 @@ void PhaserEffect::processWet (float* left, float* right, int numSamples) noexce
     }
     coefficient = coefficients[numSamples - 1];
 
-    // Without feedback no sample waits for the one before, and the stages run side by side.
-    if (! feedback.isRamping() && feedback.target == 0.0f)
+    // With feedback every sample waits for the one before.
+    int i = 0;
+    for (; i < numSamples && hasFeedback(); ++i)
     {
-        runChainsWithoutFeedback (left, right, coefficients, numSamples);
-
-        for (int i = 0; i < numSamples; ++i)
-            feedBack (left[i], right[i]);
-
-        return;
+        runChainsWithFeedback (left[i], right[i], coefficients[i], feedback.next());
+        feedBack (left[i], right[i]);
     }
 
-    for (int i = 0; i < numSamples; ++i)
+    // Without it (for good: targets only change between blocks) the stages run side by side.
+    if (i < numSamples)
     {
-        runChains (left[i], right[i], coefficients[i], feedback.next());
-        feedBack (left[i], right[i]);
+        runChainsWithoutFeedback (left + i, right + i, coefficients + i, numSamples - i);
+
+        for (; i < numSamples; ++i)
+            feedBack (left[i], right[i]);
     }
 }
 

@@ -52,7 +52,9 @@ public:
 
 private:
     float nextCoefficient() noexcept;
+    bool hasFeedback() const noexcept { return feedback.isRamping() || feedback.target != 0.0f; }
     void runChains (float& left, float& right, float a, float fb) noexcept;
+    void runChainsWithFeedback (float& left, float& right, float a, float fb) noexcept;
     void feedBack (float left, float right) noexcept;
     void processWet (float* left, float* right, int numSamples) noexcept;
     void runChainsWithoutFeedback (float* left, float* right, const float* coefficients, int numSamples) noexcept;

@@ -101,6 +101,62 @@ public:
         return output<Mode> (x, hp, bp, lp);
     }
 
+    /** tickSettled<lowPass> regrouped so that the input reaches the output through one product
+        and one sum, for a feedback loop that waits on the output: lp = z2 + g z1 - g^2 h q +
+        g^2 h x, with q = (2R + g) z1 + z2 and h the denominator's reciprocal. The states take
+        tick's updates. Within a few units in the last place of tickSettled at any cutoff: no
+        coefficient is formed as a difference from 1. */
+    float lowPassSettledForFeedback (float x, int channel) noexcept
+    {
+        float& z1 = s1[channel];
+        float& z2 = s2[channel];
+
+        const float q = damping * z1 + z2;
+        const float gg = g * g * inverseDenominator;
+        const float lp = (z2 + g * z1 - gg * q) + gg * x;
+        const float hp = (x - q) * inverseDenominator;
+        const float bp = g * hp + z1;
+        z1 = bp + g * hp;
+        z2 = lp + g * bp;
+        return lp;
+    }
+
+    /** The settled step's coefficients and both channels' states, copied out for a hot loop that
+        keeps them in locals (where stores to other memory cannot clobber them) and handed back
+        with takeStates. Its steps are tickSettled's. */
+    struct SettledStep
+    {
+        float g, damping, inverseDenominator, R, shelfGain;
+        float s1[2], s2[2];
+
+        template <int Mode>
+        float tick (float x, int channel) noexcept
+        {
+            float& z1 = s1[channel];
+            float& z2 = s2[channel];
+
+            const float hp = (x - damping * z1 - z2) * inverseDenominator;
+            const float bp = g * hp + z1;
+            const float lp = g * bp + z2;
+            z1 = bp + g * hp;
+            z2 = lp + g * bp;
+            return StateVariableFilterUnit::output<Mode> (x, hp, bp, lp, R, shelfGain);
+        }
+    };
+
+    SettledStep settledStep() const noexcept
+    {
+        return { g, damping, inverseDenominator, R, shelfGain, { s1[0], s1[1] }, { s2[0], s2[1] } };
+    }
+
+    void takeStates (const SettledStep& step) noexcept
+    {
+        s1[0] = step.s1[0];
+        s1[1] = step.s1[1];
+        s2[0] = step.s2[0];
+        s2[1] = step.s2[1];
+    }
+
     bool isSmoothing() const noexcept
     {
         return cutoffSmoother.isRamping() || resonanceSmoother.isRamping() || gainSmoother.isRamping();
@@ -122,6 +178,12 @@ public:
 private:
     template <int Mode>
     float output (float x, float hp, float bp, float lp) const noexcept
+    {
+        return output<Mode> (x, hp, bp, lp, R, shelfGain);
+    }
+
+    template <int Mode>
+    static float output (float x, float hp, float bp, float lp, float R, float shelfGain) noexcept
     {
         if constexpr (Mode == lowPass)               return lp;
         else if constexpr (Mode == bandPass)         return bp;

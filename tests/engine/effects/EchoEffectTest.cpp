@@ -381,4 +381,54 @@ TEST (EchoEffect, TheLongestTimesEchoInTimeAt192kHz)
     }
 }
 
+TEST (EchoEffect, BlocksGiveTheSamplesOfProcessSample)
+{
+    // The block reads its wobbles and glides ahead and runs both channels side by side; each
+    // sample is still processSample's. Wet only (Mix 1), with feedback, through a time change.
+    EchoEffect blocks;
+    prepareEcho (blocks, 48000.0, 0.97f, false, 0.8f);
+    blocks.settleSmoothers();
+    EchoEffect samples = blocks;   // the same memory, glides and random generators
+
+    juce::Random random (5);
+    std::vector<float> l (20000), r (20000);
+    for (size_t i = 0; i < l.size(); ++i)
+    {
+        l[i] = random.nextFloat() - 0.5f;
+        r[i] = random.nextFloat() * 2.0f - 1.0f;
+    }
+    auto expectedL = l, expectedR = r;
+
+    // The time changes at the first block from sample 8000 on, between blocks as a host does.
+    auto mix = settledAt (1.0f), enable = settledAt (1.0f);
+    bool changedBlocks = false;
+    for (int start = 0, size = 1; start < (int) l.size(); start += size, size = size * 3 % 701 + 1)
+    {
+        if (! changedBlocks && start >= 8000)
+        {
+            blocks.setTiming (0.99f, false);
+            changedBlocks = true;
+        }
+        blocks.process (l.data() + start, r.data() + start, std::min (size, (int) l.size() - start), mix, enable);
+    }
+
+    bool changed = false;
+    for (int start = 0, size = 1; start < (int) l.size(); start += size, size = size * 3 % 701 + 1)
+        for (int i = start; i < std::min (start + size, (int) l.size()); ++i)
+        {
+            if (! changed && start >= 8000)
+            {
+                samples.setTiming (0.99f, false);
+                changed = true;
+            }
+            samples.processSample (expectedL[(size_t) i], expectedR[(size_t) i]);
+        }
+
+    for (size_t i = 0; i < l.size(); ++i)
+    {
+        ASSERT_EQ (l[i], expectedL[i]) << i;
+        ASSERT_EQ (r[i], expectedR[i]) << i;
+    }
+}
+
 } // namespace mivex

@@ -152,4 +152,64 @@ TEST (EffectMix, MixSmootherAdvancesOncePerProcessedSample)
     EXPECT_FALSE (mix.isRamping());
 }
 
+TEST (EffectMix, BlockFormGivesThePerSampleFormsSamples)
+{
+    // The block form (wet runs handed over whole, settled gains in a loop of their own) against
+    // the per-sample form: the same samples and the same number of wet samples, through mix and
+    // enable ramps, an enable fading off inside a block, one settled off and blocks longer than
+    // the wet run.
+    struct Row { float mixFrom, mixTo, enableFrom, enableTo; int length; };
+    const Row rows[] = {
+        { 0.5f, 0.5f, 1.0f, 1.0f, 700 },   // settled throughout
+        { 0.2f, 0.9f, 1.0f, 1.0f, 300 },   // mix ramp across the first blocks
+        { 0.7f, 0.7f, 0.0f, 1.0f, 600 },   // fading on
+        { 0.3f, 0.6f, 1.0f, 0.0f, 600 },   // fading off, then stopping
+        { 0.5f, 0.5f, 0.0f, 0.0f, 100 },   // settled off
+    };
+
+    for (const auto& row : rows)
+    {
+        const auto smoother = [] (float from, float to)
+        {
+            LinearSmoother s;
+            s.setSampleRate (48000.0);
+            s.steps = 130;
+            s.setCurrentAndTarget (from);
+            s.setTarget (to);
+            return s;
+        };
+        auto mixA = smoother (row.mixFrom, row.mixTo), enableA = smoother (row.enableFrom, row.enableTo);
+        auto mixB = mixA, enableB = enableA;
+
+        std::vector<float> left ((size_t) row.length), right ((size_t) row.length);
+        for (size_t i = 0; i < left.size(); ++i)
+        {
+            left[i] = (float) std::sin (0.01 * (double) i);
+            right[i] = (float) std::cos (0.03 * (double) i);
+        }
+        auto expectedLeft = left, expectedRight = right;
+
+        KnownWet perSample;
+        processMixedWithEnable<CentreFullMixLaw> (expectedLeft.data(), expectedRight.data(), row.length, mixA, enableA, perSample);
+
+        int calls = 0;
+        for (int start = 0, size = 7; start < row.length; start += size, size = size * 5 % 331 + 1)
+        {
+            const int n = std::min (size, row.length - start);
+            processBlocksMixedWithEnable<CentreFullMixLaw> (left.data() + start, right.data() + start, n, mixB, enableB,
+                                                            [&calls] (float* l, float* r, int count)
+                                                            {
+                                                                KnownWet wet;
+                                                                for (int i = 0; i < count; ++i)
+                                                                    wet (l[i], r[i]);
+                                                                calls += wet.calls;
+                                                            });
+        }
+
+        EXPECT_EQ (calls, perSample.calls) << "row of length " << row.length;
+        EXPECT_EQ (left, expectedLeft) << "row of length " << row.length;
+        EXPECT_EQ (right, expectedRight) << "row of length " << row.length;
+    }
+}
+
 } // namespace mivex

@@ -243,4 +243,96 @@ TEST (PhaserEffect, BlocksGiveTheSamplesOfProcessSample)
     }
 }
 
+namespace
+{
+    /** The phaser in double precision, stage after stage with the library's tanh, for a sweep that
+        reads the same sine as the phaser's own. */
+    struct DoublePhaser
+    {
+        DoublePhaser (const WavetableLfo& lfo, double feedbackGain, double fs)
+            : sweep (lfo), feedback (feedbackGain), rate (fs), g (std::tan (test::pi * 12000.0 / fs)) {}
+
+        void process (float& left, float& right)
+        {
+            const double s = sweep.nextSine();
+            const double w = std::min ((s * 7920.0 + 80.0) / (rate / 2.0), 0.99);
+            const double a = (1.0 - w) / (1.0 + w) * 0.666;
+            double* const channels[] = { &outLeft, &outRight };
+            const float inputs[] = { left, right };
+
+            for (int c = 0; c < 2; ++c)
+            {
+                double x = inputs[c] + feedback * last[c];
+                for (auto& state : stages[c])
+                {
+                    const double y = state - a * x;
+                    state = x + a * y;
+                    x = y;
+                }
+                *channels[c] = x;
+
+                // The 12 kHz trapezoidal low-pass, damping 0.99, on the saturated output.
+                const double R = 0.99;
+                const double hp = (std::tanh (x) - (2.0 * R + g) * s1[c] - s2[c]) / (1.0 + 2.0 * R * g + g * g);
+                const double bp = g * hp + s1[c];
+                const double lp = g * bp + s2[c];
+                s1[c] = bp + g * hp;
+                s2[c] = lp + g * bp;
+                last[c] = lp;
+            }
+
+            left = (float) outLeft;
+            right = (float) outRight;
+        }
+
+        WavetableLfo sweep;
+        double feedback, rate, g;
+        double stages[2][PhaserEffect::numStages] {};
+        double s1[2] {}, s2[2] {}, last[2] {};
+        double outLeft = 0.0, outRight = 0.0;
+    };
+}
+
+TEST (PhaserEffect, FullScaleNoiseFollowsTheDoublePrecisionPhaser)
+{
+    // Single precision, the stages regrouped while there is feedback, the cubic-table tanh and the
+    // regrouped low-pass: on full-scale noise through a fast sweep the wet signal stays within
+    // 1e-5 of the phaser computed stage by stage in double precision (about 3e-6 is measured),
+    // at every feedback: the loop's gain below 1 keeps the rounding from building up.
+    constexpr double bound = 1.0e-5;
+    const float feedbacks[] = { -0.99f, -0.5f, 0.0f, 0.5f, 0.99f };
+    constexpr double fs = 48000.0;
+
+    for (const float feedback : feedbacks)
+    {
+        PhaserEffect phaser;
+        phaser.prepare (fs);
+        phaser.setLfoRate (5.0f);
+        phaser.setFeedback (normalisedFor (feedback));
+        phaser.settleSmoothers();
+        DoublePhaser reference (phaser.sweep, (double) (1.98f * normalisedFor (feedback) - 0.99f), fs);
+
+        juce::Random random (8);
+        std::vector<float> l (48000), r (48000);
+        for (size_t i = 0; i < l.size(); ++i)
+        {
+            l[i] = random.nextFloat() * 2.0f - 1.0f;
+            r[i] = random.nextBool() ? 0.9f : -0.9f;
+        }
+        auto expectedL = l, expectedR = r;
+
+        auto mix = settledAt (1.0f), enable = settledAt (1.0f);
+        phaser.process (l.data(), r.data(), (int) l.size(), mix, enable);
+
+        double worst = 0.0;
+        for (size_t i = 0; i < l.size(); ++i)
+        {
+            reference.process (expectedL[i], expectedR[i]);
+            worst = std::max ({ worst, std::abs ((double) l[i] - reference.outLeft), std::abs ((double) r[i] - reference.outRight) });
+        }
+
+        EXPECT_LT (worst, bound) << "feedback " << feedback;
+    }
+}
+
 } // namespace mivex
