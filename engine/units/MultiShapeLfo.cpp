@@ -125,6 +125,7 @@ void MultiShapeLfo::prepare (double newSampleRate)
     prepareRandomSmoother (randomSmoother, sampleRate);
     outputSmoother.setCutoff (slowSmoothing ? 100.0 : 20000.0, sampleRate);
     phaseIncrement = twoPi * frequency / sampleRate;
+    radiansPerHertz = twoPi / sampleRate;
     level.setSampleRate (sampleRate);
     level.reset (0.05);
     phase = 0.0;
@@ -208,7 +209,7 @@ double MultiShapeLfo::bandLimitedStep (double p, int edgeIndex, double previous)
 float MultiShapeLfo::next() noexcept
 {
     if (frequencySmoother.isRamping())
-        phaseIncrement = (double) frequencySmoother.next() * twoPi / sampleRate;
+        phaseIncrement = (double) frequencySmoother.next() * radiansPerHertz;   // a product, not a division per sample
 
     const double p = phase;
     double v;

@@ -68,6 +68,7 @@ private:
     double sampleRate = 44100.0;
     double phaseIncrement = 2.0 * 3.14159265358979323846 / 44100.0;
     double phase = 0.0;
+    double radiansPerHertz = 2.0 * 3.14159265358979323846 / 44100.0;   // phase increment of 1 Hz
     LinearSmoother level;
     int lastEdge = -1;
     float heldValue = 0.0f;
