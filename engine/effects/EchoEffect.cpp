@@ -21,7 +21,9 @@ namespace
 EchoEffect::EchoEffect()
 {
     memory.clear();
-    random.setSeedRandomly();
+    juce::Random seeds;
+    seeds.setSeedRandomly();
+    ditherState = (std::uint32_t) seeds.nextInt();
 
     writeLowPass.mode = StateVariableFilterUnit::lowPass;
     writeLowPass.setCutoff (6600.0f);
@@ -135,12 +137,15 @@ EchoEffect::ReadPoint EchoEffect::readPointFor (int writeIndex, double delaySamp
 
 void EchoEffect::processSample (float& left, float& right) noexcept
 {
+    step (left, right, memory.getWritePointer (0), memory.getWritePointer (1));
+}
+
+inline void EchoEffect::step (float& left, float& right, float* const memoryLeft, float* const memoryRight) noexcept
+{
     if (++writeIndex >= length)
         writeIndex = 0;
 
     const int w = writeIndex;
-    float* const memoryLeft = memory.getWritePointer (0);
-    float* const memoryRight = memory.getWritePointer (1);
 
     const float fb = feedback.next();
     float writtenLeft = fb * lastFeedbackLeft + left;
@@ -155,18 +160,32 @@ void EchoEffect::processSample (float& left, float& right) noexcept
     // Soft saturation with a little dither: erf keeps the loop inside -1..1 before the filters.
     const auto saturate = [this, level] (float x)
     {
-        // The table-driven erf in single precision: within one unit in the last place of the
-        // double-precision value, far below the dither.
-        const float dither = (random.nextFloat() - 0.5f) * (float) ditherAmplitude;
-        return ErrorFunction::erf (level * x + dither);
+        // The cubic-table erf in single precision: within 4e-7 of the double-precision value,
+        // far below the dither.
+        const float dither = (nextDitherUniform() - 0.5f) * (float) ditherAmplitude;
+        return ErrorFunction::approximateErf (level * x + dither);
     };
     writtenLeft = saturate (writtenLeft);
     writtenRight = saturate (writtenRight);
 
-    writtenLeft = writeHighPass.processSample (writtenLeft, 0);
-    writtenRight = writeHighPass.processSample (writtenRight, 1);
-    writtenLeft = writeLowPass.processSample (writtenLeft * inputGain, 0);
-    writtenRight = writeLowPass.processSample (writtenRight * inputGain, 1);
+    // The filters' cutoffs are fixed: they only ramp before the first prepare.
+    const bool filtersSettled = ! (writeHighPass.isSmoothing() || writeLowPass.isSmoothing() || feedbackLowPass.isSmoothing());
+    using Filter = StateVariableFilterUnit;
+
+    if (filtersSettled)
+    {
+        writtenLeft = writeHighPass.tickSettled<Filter::highPass> (writtenLeft, 0);
+        writtenRight = writeHighPass.tickSettled<Filter::highPass> (writtenRight, 1);
+        writtenLeft = writeLowPass.tickSettled<Filter::lowPass> (writtenLeft * inputGain, 0);
+        writtenRight = writeLowPass.tickSettled<Filter::lowPass> (writtenRight * inputGain, 1);
+    }
+    else
+    {
+        writtenLeft = writeHighPass.processSample (writtenLeft, 0);
+        writtenRight = writeHighPass.processSample (writtenRight, 1);
+        writtenLeft = writeLowPass.processSample (writtenLeft * inputGain, 0);
+        writtenRight = writeLowPass.processSample (writtenRight * inputGain, 1);
+    }
 
     memoryLeft[w] = writtenLeft;
     memoryRight[w] = writtenRight;
@@ -197,8 +216,16 @@ void EchoEffect::processSample (float& left, float& right) noexcept
     const float outLeft = read (memoryLeft);
     const float outRight = read (memoryRight);
 
-    lastFeedbackLeft = feedbackLowPass.processSample (outLeft, 0);
-    lastFeedbackRight = feedbackLowPass.processSample (outRight, 1);
+    if (filtersSettled)
+    {
+        lastFeedbackLeft = feedbackLowPass.tickSettled<Filter::lowPass> (outLeft, 0);
+        lastFeedbackRight = feedbackLowPass.tickSettled<Filter::lowPass> (outRight, 1);
+    }
+    else
+    {
+        lastFeedbackLeft = feedbackLowPass.processSample (outLeft, 0);
+        lastFeedbackRight = feedbackLowPass.processSample (outRight, 1);
+    }
 
     left = outLeft;
     right = outRight;
@@ -206,8 +233,14 @@ void EchoEffect::processSample (float& left, float& right) noexcept
 
 void EchoEffect::process (float* left, float* right, int numSamples, LinearSmoother& mix, LinearSmoother& enableParameter) noexcept
 {
-    processMixedWithEnable<CentreFullMixLaw> (left, right, numSamples, mix, enableParameter,
-                                              [this] (float& l, float& r) { processSample (l, r); });
+    float* const memoryLeft = memory.getWritePointer (0);
+    float* const memoryRight = memory.getWritePointer (1);
+    processBlocksMixedWithEnable<CentreFullMixLaw> (left, right, numSamples, mix, enableParameter,
+                                                    [=] (float* l, float* r, int n)
+                                                    {
+                                                        for (int i = 0; i < n; ++i)
+                                                            step (l[i], r[i], memoryLeft, memoryRight);
+                                                    });
 }
 
 } // namespace mivex

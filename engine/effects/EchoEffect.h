@@ -7,6 +7,8 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
+#include <cstdint>
+
 namespace mivex
 {
 
@@ -76,6 +78,8 @@ public:
     static ReadPoint readPointFor (int writeIndex, double delaySamples, int memorySamples = memoryLength) noexcept;
 
 private:
+    void step (float& left, float& right, float* memoryLeft, float* memoryRight) noexcept;
+
     juce::AudioBuffer<float> memory { 2, memoryLength };
     int length = memoryLength;                         // samples per channel of the memory
     double sampleRate = 44100.0;
@@ -93,7 +97,16 @@ private:
     bool firstSample = true;
     float lastFeedbackLeft = 0.0f, lastFeedbackRight = 0.0f;
     LinearSmoother enable;
-    juce::Random random;
+
+    // The dither's generator: an inline linear congruential one (the constants of Numerical
+    // Recipes), seeded randomly at construction; its top 24 bits give a uniform 0..1.
+    std::uint32_t ditherState = 1;
+
+    float nextDitherUniform() noexcept
+    {
+        ditherState = ditherState * 1664525u + 1013904223u;
+        return (float) (ditherState >> 8) * (1.0f / 16777216.0f);
+    }
 };
 
 } // namespace mivex

@@ -2,6 +2,8 @@
 
 #include "engine/units/LinearSmoother.h"
 
+#include <algorithm>
+
 namespace mivex
 {
 
@@ -62,6 +64,60 @@ void processMixedWithEnable (float* left, float* right, int numSamples,
         {
             left[i] = mixedL;
             right[i] = mixedR;
+        }
+    }
+}
+
+/** The same mixing and fading as processMixedWithEnable, for an effect that turns whole runs of
+    samples into its wet output: wetBlock (left, right, count) works in place on up to
+    wetBlockLength samples at a time, so the effect's own loop runs without the mixing inside it.
+    Which samples run depends on the enable smoother alone, so the result is the same sample by
+    sample as processMixedWithEnable with the effect's per-sample step. */
+constexpr int wetBlockLength = 256;
+
+template <typename MixLaw, typename WetBlock>
+void processBlocksMixedWithEnable (float* left, float* right, int numSamples,
+                                   LinearSmoother& mix, LinearSmoother& enable,
+                                   WetBlock&& wetBlock) noexcept
+{
+    // An enable settled off runs nothing; one fading off runs to the end of its ramp.
+    int running = numSamples;
+    if (enable.target <= 0.0f)
+        running = std::min (numSamples, enable.isRamping() ? enable.countdown : 0);
+
+    float wetL[wetBlockLength], wetR[wetBlockLength];
+
+    for (int start = 0; start < running; start += wetBlockLength)
+    {
+        const int count = std::min (wetBlockLength, running - start);
+        float* const l = left + start;
+        float* const r = right + start;
+        std::copy (l, l + count, wetL);
+        std::copy (r, r + count, wetR);
+        wetBlock (wetL, wetR, count);
+
+        for (int i = 0; i < count; ++i)
+        {
+            const bool fading = enable.isRamping();
+            const float e = fading ? enable.next() : 1.0f;
+            const float m = mix.next();
+            const float dryGain = MixLaw::dryGain (m);
+            const float wetGain = MixLaw::wetGain (m);
+
+            const float inL = l[i], inR = r[i];
+            const float mixedL = wetGain * wetL[i] + dryGain * inL;
+            const float mixedR = wetGain * wetR[i] + dryGain * inR;
+
+            if (fading)
+            {
+                l[i] = (1.0f - e) * inL + e * mixedL;
+                r[i] = (1.0f - e) * inR + e * mixedR;
+            }
+            else
+            {
+                l[i] = mixedL;
+                r[i] = mixedR;
+            }
         }
     }
 }

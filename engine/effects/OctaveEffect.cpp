@@ -72,8 +72,39 @@ void OctaveEffect::setBand (int index) noexcept
     }
 }
 
+bool OctaveEffect::isRetuning() const noexcept
+{
+    for (int stage = 0; stage < 2; ++stage)
+        if (highPasses[stage].isSmoothing() || lowPasses[stage].isSmoothing())
+            return true;
+
+    return false;
+}
+
+inline void OctaveEffect::filterSettled (float& left, float& right) noexcept
+{
+    using Filter = StateVariableFilterUnit;
+
+    for (int stage = 0; stage < 2; ++stage)
+    {
+        left = highPasses[stage].tickSettled<Filter::highPass> (left, 0);
+        right = highPasses[stage].tickSettled<Filter::highPass> (right, 1);
+        left = lowPasses[stage].tickSettled<Filter::lowPass> (left, 0);
+        right = lowPasses[stage].tickSettled<Filter::lowPass> (right, 1);
+    }
+
+    left = ErrorFunction::approximateErf (left);
+    right = ErrorFunction::approximateErf (right);
+}
+
 void OctaveEffect::filterSample (float& left, float& right) noexcept
 {
+    if (! isRetuning())
+    {
+        filterSettled (left, right);
+        return;
+    }
+
     // Channel 0 first: it advances each filter's ramps for both channels.
     for (int stage = 0; stage < 2; ++stage)
     {
@@ -83,14 +114,26 @@ void OctaveEffect::filterSample (float& left, float& right) noexcept
         right = lowPasses[stage].processSample (right, 1);
     }
 
-    left = ErrorFunction::erf (left);
-    right = ErrorFunction::erf (right);
+    left = ErrorFunction::approximateErf (left);
+    right = ErrorFunction::approximateErf (right);
+}
+
+void OctaveEffect::filterBlock (float* left, float* right, int numSamples) noexcept
+{
+    int i = 0;
+
+    // A retune glides sample by sample; once it has landed the filters stand still.
+    for (; i < numSamples && isRetuning(); ++i)
+        filterSample (left[i], right[i]);
+
+    for (; i < numSamples; ++i)
+        filterSettled (left[i], right[i]);
 }
 
 void OctaveEffect::process (float* left, float* right, int numSamples, LinearSmoother& mix, LinearSmoother& enable) noexcept
 {
-    processMixedWithEnable<RaisedCrossfadeMixLaw> (left, right, numSamples, mix, enable,
-                                                   [this] (float& l, float& r) { filterSample (l, r); });
+    processBlocksMixedWithEnable<RaisedCrossfadeMixLaw> (left, right, numSamples, mix, enable,
+                                                         [this] (float* l, float* r, int n) { filterBlock (l, r, n); });
 }
 
 } // namespace mivex

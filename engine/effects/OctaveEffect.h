@@ -27,7 +27,8 @@ public:
     void setBand (int index) noexcept;
     int getBand() const noexcept { return band; }
 
-    /** One stereo sample through the band. */
+    /** One stereo sample through the band: two stages of high-pass and low-pass, then the
+        error function (ErrorFunction::approximateErf). */
     void filterSample (float& left, float& right) noexcept;
 
     /** A block in place, mixed with the dry signal by the Mix smoother and faded by the Enable smoother. */
@@ -44,6 +45,10 @@ public:
 
 private:
     static constexpr int noBand = -1;
+
+    bool isRetuning() const noexcept;
+    void filterSettled (float& left, float& right) noexcept;
+    void filterBlock (float* left, float* right, int numSamples) noexcept;
 
     StateVariableFilterUnit lowPasses[2], highPasses[2];   // one of each per stage
     int band = noBand;

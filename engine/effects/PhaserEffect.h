@@ -40,7 +40,8 @@ public:
     /** One wet stereo sample: the all-pass chain's outputs replace the inputs. */
     void processSample (float& left, float& right) noexcept;
 
-    /** A block in place, mixed with the dry signal by the Mix smoother and faded by the Enable smoother. */
+    /** A block in place, mixed with the dry signal by the Mix smoother and faded by the Enable
+        smoother; sample for sample what processSample gives. */
     void process (float* left, float* right, int numSamples, LinearSmoother& mix, LinearSmoother& enable) noexcept;
 
     static constexpr int numStages = 16;
@@ -50,16 +51,19 @@ public:
     WavetableLfo sweep;   // read with nextSine; public so a sweep can be held still
 
 private:
-    struct AllPassStage
-    {
-        float coefficient = 0.0f, state = 0.0f;
-    };
-
-    static float runStages (AllPassStage (&stages)[numStages], float x, float a) noexcept;
+    float nextCoefficient() noexcept;
+    void runChains (float& left, float& right, float a, float fb) noexcept;
+    void feedBack (float left, float right) noexcept;
+    void processWet (float* left, float* right, int numSamples) noexcept;
+    void runChainsWithoutFeedback (float* left, float* right, const float* coefficients, int numSamples) noexcept;
 
     LinearSmoother feedback, scale;
     float lastFeedbackLeft = 0.0f, lastFeedbackRight = 0.0f;
-    AllPassStage stages[2][numStages];
+
+    // Stage k's states at 2k (left) and 2k + 1 (right), as the stages' vectors take them.
+    alignas (16) float states[2 * numStages] {};
+    float coefficient = 0.0f;   // the last sample's, which every stage shares
+
     StateVariableFilterUnit feedbackLowPass;
     double sampleRate = 44100.0;
     float inverseHalfRate = (float) (2.0 / 44100.0);

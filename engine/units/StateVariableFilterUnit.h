@@ -83,6 +83,24 @@ public:
         }
     }
 
+    /** One step with the current coefficients, no smoothing, in a mode fixed at compile time:
+        the step of tick with the reciprocal of its denominator, which the coefficient update
+        keeps, in place of the division. Within a few units in the last place of tick; for owners
+        whose coefficients stand still over a block (isSmoothing() is false), in their hot loops. */
+    template <int Mode>
+    float tickSettled (float x, int channel) noexcept
+    {
+        float& z1 = s1[channel];
+        float& z2 = s2[channel];
+
+        const float hp = (x - damping * z1 - z2) * inverseDenominator;
+        const float bp = g * hp + z1;
+        const float lp = g * bp + z2;
+        z1 = bp + g * hp;
+        z2 = lp + g * bp;
+        return output<Mode> (x, hp, bp, lp);
+    }
+
     bool isSmoothing() const noexcept
     {
         return cutoffSmoother.isRamping() || resonanceSmoother.isRamping() || gainSmoother.isRamping();
@@ -102,9 +120,28 @@ public:
     int mode = lowPass;   // owners set it directly
 
 private:
+    template <int Mode>
+    float output (float x, float hp, float bp, float lp) const noexcept
+    {
+        if constexpr (Mode == lowPass)               return lp;
+        else if constexpr (Mode == bandPass)         return bp;
+        else if constexpr (Mode == highPass)         return hp;
+        else if constexpr (Mode == unitGainBandPass) return 2.0f * R * bp;
+        else if constexpr (Mode == bandShelf)        return x + 2.0f * R * bp * shelfGain;
+        else if constexpr (Mode == notch)            return x - 2.0f * R * bp;
+        else if constexpr (Mode == allPass)          return x - 4.0f * R * bp;
+        else if constexpr (Mode == peak)             return lp - hp;
+        else                                         return lp;
+    }
+
+    /** The block once no ramp moves: tick's exact step with the mode chosen once. */
+    template <int Mode>
+    void processSettledBlock (float* channel0, float* channel1, int numSamples) noexcept;
+
     void advanceSmoothers() noexcept;
     void settleSmoothers() noexcept;
     void takeSettledTargets() noexcept;
+    void takeStepConstants() noexcept;
 
     float cutoff = 1000.0f;
     float resonance = 0.5f;
@@ -115,6 +152,8 @@ private:
     float g = 1.0f;
     float R = 1.0f;
     float shelfGain = 1.0f;   // the gain as of the last coefficient update
+    float damping = 3.0f;              // 2R + g, as of the last coefficient update
+    float inverseDenominator = 0.25f;  // 1 / (1 + 2R g + g^2), likewise
     float s1[2] {};
     float s2[2] {};
 

@@ -221,4 +221,38 @@ TEST (OctaveEffect, AnyBlockLengthGivesTheSameSound)
     test::expectAnyBlockLengthGivesTheSameSound (whole, chunked, 0.3f, 9, 30000);
 }
 
+TEST (OctaveEffect, BlocksGiveTheSamplesOfFilterSampleThroughARetune)
+{
+    // The block runs the filters' settled step once a retune has landed and the gliding step
+    // while it runs: either way each sample is filterSample's.
+    constexpr double fs = 48000.0;
+    OctaveEffect blocks, samples;
+    prepareForBand (blocks, fs, 2);
+    prepareForBand (samples, fs, 2);
+
+    juce::Random random (13);
+    std::vector<float> l (4000), r (4000);
+    for (size_t i = 0; i < l.size(); ++i)
+    {
+        l[i] = random.nextFloat() - 0.5f;
+        r[i] = random.nextFloat() * 2.0f - 1.0f;
+    }
+    auto expectedL = l, expectedR = r;
+
+    auto mix = settledAt (1.0f), enable = settledAt (1.0f);
+    blocks.process (l.data(), r.data(), 1000, mix, enable);
+    blocks.setBand (8);   // glides over the next 480 samples
+    blocks.process (l.data() + 1000, r.data() + 1000, 300, mix, enable);
+    blocks.process (l.data() + 1300, r.data() + 1300, 2700, mix, enable);
+
+    for (size_t i = 0; i < l.size(); ++i)
+    {
+        if (i == 1000)
+            samples.setBand (8);
+        samples.filterSample (expectedL[i], expectedR[i]);
+        ASSERT_EQ (l[i], 1.5f * expectedL[i]) << i;
+        ASSERT_EQ (r[i], 1.5f * expectedR[i]) << i;
+    }
+}
+
 } // namespace mivex

@@ -194,4 +194,53 @@ TEST (PhaserEffect, AnyBlockLengthGivesTheSameSound)
     test::expectAnyBlockLengthGivesTheSameSound (whole, chunked, 0.6f, 8, 30000);
 }
 
+TEST (PhaserEffect, BlocksGiveTheSamplesOfProcessSample)
+{
+    // The block runs the stages side by side while there is no feedback, one sample after the
+    // other while there is: either way each sample is processSample's. Wet only (Mix 1), with
+    // the sweep moving and the feedback set to none, to some, and through none on a ramp.
+    struct Row { float firstFeedback, secondFeedback; };
+    const Row rows[] = { { 0.0f, 0.0f }, { 0.6f, 0.6f }, { 0.6f, 0.0f }, { 0.0f, -0.8f } };
+
+    for (const auto& row : rows)
+    {
+        PhaserEffect blocks;
+        blocks.prepare (48000.0);
+        blocks.setLfoRate (7.0f);
+        blocks.setFeedback (normalisedFor (row.firstFeedback));
+        blocks.settleSmoothers();
+        PhaserEffect samples = blocks;
+
+        juce::Random random (41);
+        std::vector<float> l (6000), r (6000);
+        for (size_t i = 0; i < l.size(); ++i)
+        {
+            l[i] = random.nextFloat() * 2.0f - 1.0f;
+            r[i] = random.nextFloat() - 0.5f;
+        }
+        auto expectedL = l, expectedR = r;
+
+        auto mix = settledAt (1.0f), enable = settledAt (1.0f);
+        int start = 0;
+        for (const int length : { 1, 15, 16, 17, 255, 256, 257, 700, 1483, 16, 257, 2727 })
+        {
+            if (start == 3000)
+                blocks.setFeedback (normalisedFor (row.secondFeedback));
+            blocks.process (l.data() + start, r.data() + start, length, mix, enable);
+            start += length;
+        }
+        ASSERT_EQ (start, (int) l.size());
+
+        for (size_t i = 0; i < l.size(); ++i)
+        {
+            if ((int) i == 3000)
+                samples.setFeedback (normalisedFor (row.secondFeedback));
+            samples.processSample (expectedL[i], expectedR[i]);
+        }
+
+        EXPECT_EQ (l, expectedL) << row.firstFeedback << " then " << row.secondFeedback;
+        EXPECT_EQ (r, expectedR) << row.firstFeedback << " then " << row.secondFeedback;
+    }
+}
+
 } // namespace mivex

@@ -2,6 +2,7 @@
 #include "support/FrequencyResponse.h"
 
 #include <gtest/gtest.h>
+#include <juce_core/juce_core.h>
 
 #include <cmath>
 #include <complex>
@@ -364,4 +365,117 @@ TEST (StateVariableFilterUnit, ProcessBlockRunsChannelZeroThenChannelOnePerSampl
     a.processBlock (left.data(), right.data(), (int) left.size());
     EXPECT_EQ (left, expectedLeft);
     EXPECT_EQ (right, expectedRight);
+}
+
+TEST (StateVariableFilterUnit, ProcessBlockGivesTheSamplesOfProcessSampleInEveryMode)
+{
+    // Past its ramps the block runs the step with the mode chosen once: the same arithmetic.
+    for (int mode = 0; mode < 8; ++mode)
+    {
+        auto a = settledFilter (mode, 900.0f, 0.6f, 2.0f, 44100.0);
+        a.setCutoff (2500.0f);   // ramps over the first 441 samples, then stands still
+        auto b = a;
+
+        std::vector<float> left (2000), right (2000);
+        for (size_t n = 0; n < left.size(); ++n)
+        {
+            left[n] = (float) std::sin ((double) n * 0.07);
+            right[n] = n % 3 == 0 ? 0.5f : -0.25f;
+        }
+
+        auto expectedLeft = left, expectedRight = right;
+        for (size_t n = 0; n < left.size(); ++n)
+        {
+            expectedLeft[n] = b.processSample (expectedLeft[n], 0);
+            expectedRight[n] = b.processSample (expectedRight[n], 1);
+        }
+
+        a.processBlock (left.data(), right.data(), 700);
+        a.processBlock (left.data() + 700, right.data() + 700, 1300);
+        EXPECT_EQ (left, expectedLeft) << "mode " << mode;
+        EXPECT_EQ (right, expectedRight) << "mode " << mode;
+    }
+}
+
+namespace
+{
+    template <int Mode>
+    StereoImpulseResponse settledStepImpulseResponse (StateVariableFilterUnit& f, int length)
+    {
+        StereoImpulseResponse r { std::vector<float> ((size_t) length), std::vector<float> ((size_t) length) };
+
+        for (int n = 0; n < length; ++n)
+        {
+            const float x = n == 0 ? 1.0f : 0.0f;
+            r.left[(size_t) n] = f.tickSettled<Mode> (x, 0);
+            r.right[(size_t) n] = f.tickSettled<Mode> (x, 1);
+        }
+
+        return r;
+    }
+
+    template <int Mode>
+    void expectSettledStepMatchesTheAnalyticResponse()
+    {
+        constexpr double rate = 48000.0;
+        const auto frequencies = logSpacedFrequencies (10.0 / rate, 0.499, 60);
+
+        for (const float cutoff : { 20.0f, 80.0f, 1000.0f, 6000.0f, 15000.0f })
+            for (const float resonance : { 0.01f, 0.5f, 0.8232f })
+            {
+                auto f = settledFilter (Mode, cutoff, resonance, 3.0f, rate);
+                ASSERT_FALSE (f.isSmoothing());
+                auto h = settledStepImpulseResponse<Mode> (f, 1 << 17);
+                h.left = withoutDecayedTail (h.left);
+                const double R = 1.0 - (double) resonance;
+
+                for (const double fr : frequencies)
+                {
+                    const Complex expected = analogResponse (Mode, bilinearS (fr, cutoff / rate), R, 3.0);
+                    const double error = std::abs (responseAt (h.left, fr) - expected) / std::max (1.0, std::abs (expected));
+                    ASSERT_LT (error, 2.0e-5) << "mode " << Mode << " cutoff " << cutoff << " resonance "
+                                              << resonance << " at " << fr * rate << " Hz";
+                }
+
+                EXPECT_EQ (withoutDecayedTail (h.right), h.left) << "mode " << Mode;
+            }
+    }
+}
+
+TEST (StateVariableFilterUnit, SettledStepMatchesTheAnalyticResponseInEveryMode)
+{
+    // The product with the kept reciprocal of the denominator answers to the same closed form
+    // as the division, within the same bound.
+    expectSettledStepMatchesTheAnalyticResponse<StateVariableFilterUnit::lowPass>();
+    expectSettledStepMatchesTheAnalyticResponse<StateVariableFilterUnit::bandPass>();
+    expectSettledStepMatchesTheAnalyticResponse<StateVariableFilterUnit::highPass>();
+    expectSettledStepMatchesTheAnalyticResponse<StateVariableFilterUnit::unitGainBandPass>();
+    expectSettledStepMatchesTheAnalyticResponse<StateVariableFilterUnit::bandShelf>();
+    expectSettledStepMatchesTheAnalyticResponse<StateVariableFilterUnit::notch>();
+    expectSettledStepMatchesTheAnalyticResponse<StateVariableFilterUnit::allPass>();
+    expectSettledStepMatchesTheAnalyticResponse<StateVariableFilterUnit::peak>();
+}
+
+TEST (StateVariableFilterUnit, SettledStepStaysWithinRoundingOfTick)
+{
+    // On full-scale noise the two steps part only by rounding: 1e-5 of full scale at most.
+    for (const int mode : { (int) StateVariableFilterUnit::lowPass, (int) StateVariableFilterUnit::highPass })
+        for (const float cutoff : { 20.0f, 200.0f, 3200.0f, 12000.0f, 20000.0f })
+        {
+            auto exact = settledFilter (mode, cutoff, 0.8232f, 1.0f, 48000.0);
+            auto settled = exact;
+            juce::Random random (17);
+            float worst = 0.0f;
+
+            for (int n = 0; n < 48000; ++n)
+            {
+                const float x = random.nextFloat() * 2.0f - 1.0f;
+                const float e = exact.tick (x, 0);
+                const float s = mode == StateVariableFilterUnit::lowPass ? settled.tickSettled<StateVariableFilterUnit::lowPass> (x, 0)
+                                                                          : settled.tickSettled<StateVariableFilterUnit::highPass> (x, 0);
+                worst = std::max (worst, std::abs (e - s));
+            }
+
+            EXPECT_LT (worst, 1.0e-5f) << "mode " << mode << " cutoff " << cutoff;
+        }
 }
