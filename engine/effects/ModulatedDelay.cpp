@@ -64,6 +64,8 @@ void ModulatedDelay::process (float* left, float* right, int numSamples) noexcep
     // the smoothers' floats; then every sample reads its two memories and writes its input.
     constexpr int chunk = 64;
     float delays[chunk], wander[chunk];
+    int readIndex[chunk];
+    double fraction[chunk];
     bool wet[chunk];
 
     auto& bufferLeft = buffers[0];
@@ -115,12 +117,15 @@ void ModulatedDelay::process (float* left, float* right, int numSamples) noexcep
         sweepDepth = depth;
         sweep = oscillator;
 
+        int writeIndex = bufferLeft.getWriteIndex();
+
         for (int k = 0; k < count; ++k)
         {
             // Both memories are written together, so one read position serves both. The delay
             // lies between 3 and the length, so one addition of the length wraps it (exactly, as
             // a division would); anything else is brought in by division.
-            double readPosition = (double) (bufferLeft.getWriteIndex() - 1) - (double) delays[k];
+            double readPosition = (double) (writeIndex - 1) - (double) delays[k];
+            writeIndex = writeIndex + 1 >= bufferLength ? 0 : writeIndex + 1;
             if (readPosition < 0.0)
                 readPosition += bufferLength;
             if (! (readPosition >= 0.0 && readPosition < bufferLength))
@@ -133,9 +138,14 @@ void ModulatedDelay::process (float* left, float* right, int numSamples) noexcep
             }
 
             const int i = (int) readPosition;
-            const double f = readPosition - (double) i;
-            const float delayedLeft = interpolate (bufferLeft, i, f);
-            const float delayedRight = interpolate (bufferRight, i, f);
+            readIndex[k] = i;
+            fraction[k] = readPosition - (double) i;
+        }
+
+        for (int k = 0; k < count; ++k)
+        {
+            const float delayedLeft = interpolate (bufferLeft, readIndex[k], fraction[k]);
+            const float delayedRight = interpolate (bufferRight, readIndex[k], fraction[k]);
             const int n = start + k;
             bufferLeft.write (left[n]);
             bufferRight.write (right[n]);
