@@ -1,5 +1,6 @@
 #include "engine/convolution/Convolver.h"
 
+#include <chrono>
 #include <cmath>
 #include <thread>
 
@@ -16,6 +17,14 @@ ConvolverBackgroundThread::~ConvolverBackgroundThread()
 {
     signalThreadShouldExit();
     notify();
+
+    // The woken thread ends within microseconds; stopThread alone would look only every 2 ms,
+    // which made every rebuild of the spring (two convolvers) take 4 ms of the host's thread.
+    const auto giveUp = juce::Time::getMillisecondCounterHiRes() + 1000.0;
+
+    while (isThreadRunning() && juce::Time::getMillisecondCounterHiRes() < giveUp)
+        std::this_thread::sleep_for (std::chrono::microseconds (50));
+
     stopThread (1000);
 }
 

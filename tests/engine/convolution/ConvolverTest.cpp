@@ -243,13 +243,16 @@ TEST (Convolver, RealTimeWithALateTailThreadDropsAndCountsIt)
     mivex::Convolver convolver;
     convolver.init (64, 512, response.data(), (int) response.size());
     convolver.setTailWaitLimit (0.0);
-    convolver.setBackgroundDelayForTesting (5);
 
-    // Once the slow thread has taken a job, the result it owes is dropped, not waited for.
+    // The thread takes a job and then makes no progress (held, as if it had lost the processor for
+    // as long as the rest runs; a mere delay is no late thread when the caller itself is held up on
+    // a loaded machine): every result it owes is dropped, not waited for.
+    convolver.holdBackgroundForTesting (true);
     std::vector<float> output;
     run (convolver, input, 32, 0, 512, &output);
     ASSERT_TRUE (convolver.waitUntilTailThreadRunsAJobForTesting (0, 5000));
     run (convolver, input, 32, 512, SIZE_MAX, &output);
+    convolver.holdBackgroundForTesting (false);
 
     EXPECT_GT (convolver.getDroppedTailCount(), 0);
 }
