@@ -10,11 +10,13 @@
 // - GoalSpringTotalCpu: the spring's CPU time, its own thread plus its background threads,
 //   against a uniformly partitioned FFT convolution of the same response in one thread.
 // - GoalChainBlockSizes: the cost per sample at host blocks of 32, 64 and 1024 against 256.
-// - GoalInstanceMemory, GoalActivate: memory per prepared instance; prepareToPlay's time and
-//   the time until the spring is ready.
+// - GoalInstanceMemory, GoalActivate: memory per prepared instance past a first one, without a
+//   bank and with a bank of eight whole seconds; prepareToPlay's time and the time until the
+//   spring is ready.
 // - GoalParallelInstances: sixteen instances paced in parallel against one alone.
 
 #include "bench/support/BenchMeasures.h"
+#include "support/BankFolders.h"
 #include "core/MivexProcessor.h"
 #include "engine/convolution/RealFFT.h"
 #include "engine/convolution/SplitComplex.h"
@@ -357,6 +359,10 @@ namespace
         {
             mivex::test::TemporaryDataRoot documents;
 
+            // With a bank of eight whole seconds, the most a bank's samples can take.
+            if (state.range (0) == 1)
+                mivex::test::makeBanks (mivex::test::samplesFolderIn (documents.dataRoot()), { "Full" }, 8, 48000);
+
             // One instance first: what every instance shares (the skin images, JUCE's own
             // singletons) is counted once, outside the figure.
             mivex::MivexProcessor first;
@@ -477,6 +483,6 @@ BENCHMARK (GoalSpringTotalCpu)->ArgName ("block")->Arg (64)->Iterations (blocksO
 BENCHMARK (GoalSpringTotalCpu)->ArgName ("block")->Arg (256)->Iterations (blocksOf (4.0, 256))->UseManualTime()->Repetitions (1)->Unit (benchmark::kMicrosecond);
 BENCHMARK (GoalSpringTotalCpu)->ArgName ("block")->Arg (1024)->Iterations (blocksOf (8.0, 1024))->UseManualTime()->Repetitions (1)->Unit (benchmark::kMicrosecond);
 BENCHMARK (GoalChainBlockSizes)->Iterations (1)->Repetitions (1)->Unit (benchmark::kMillisecond);
-BENCHMARK (GoalInstanceMemory)->Iterations (1)->Repetitions (1)->Unit (benchmark::kMillisecond);
+BENCHMARK (GoalInstanceMemory)->ArgName ("full_bank")->Arg (0)->Arg (1)->Iterations (1)->Repetitions (1)->Unit (benchmark::kMillisecond);
 BENCHMARK (GoalActivate)->Iterations (5)->UseManualTime()->Repetitions (1)->Unit (benchmark::kMillisecond);
 BENCHMARK (GoalParallelInstances)->Iterations (1)->Repetitions (1)->Unit (benchmark::kMillisecond);

@@ -63,7 +63,9 @@ void ModulatedDelay::process (float* left, float* right, int numSamples) noexcep
     // The sweep of a stretch goes into local arrays first, so the signal's stores cannot alias
     // the smoothers' floats; then every sample reads its two memories and writes its input.
     constexpr int chunk = 64;
-    float delays[chunk];
+    float delays[chunk], wander[chunk];
+    int readIndex[chunk];
+    double fraction[chunk];
     bool wet[chunk];
 
     auto& bufferLeft = buffers[0];
@@ -74,35 +76,56 @@ void ModulatedDelay::process (float* left, float* right, int numSamples) noexcep
     {
         const int count = std::min (chunk, numSamples - start);
 
+        // The wander LFO only moves while the amount is above 0; a stretch where it is not
+        // throughout (switching it off or on) takes it sample by sample.
+        const bool wetThroughout = amount.current > 0.0f && amount.target > 0.0f;
+        if (wetThroughout)
+            rateWander.nextRandomSteps (wander, count);
+
+        auto amountNow = amount;
+        auto rate = sweepRate;
+        auto depth = sweepDepth;
+        auto oscillator = sweep;
+
         for (int k = 0; k < count; ++k)
         {
-            const float a = amount.next();
+            const float a = amountNow.next();
             wet[k] = a > 0.0f;
 
             if (a > 0.0f)
             {
-                sweepDepth.setTarget (a * 0.05f);
+                depth.setTarget (a * 0.05f);
+
                 // 0.2 to 1.2 Hz, a new target on every sample
-                const float hz = sweepRate.followTarget (rateWander.nextRandomStep() + 0.2f, inverseRateSteps);
-                sweep.setFrequency (hz > 0.0f ? hz : 0.0001f);
+                const float w = wetThroughout ? wander[k] : rateWander.nextRandomStep();
+                const float hz = rate.followTarget (w + 0.2f, inverseRateSteps);
+                oscillator.setFrequency (hz > 0.0f ? hz : 0.0001f);
             }
-            else if (sweepRate.isRamping())
+            else if (rate.isRamping())
             {
-                const float hz = sweepRate.next();
-                sweep.setFrequency (hz > 0.0f ? hz : 0.0001f);
+                const float hz = rate.next();
+                oscillator.setFrequency (hz > 0.0f ? hz : 0.0001f);
             }
 
-            const float s = sweep.next();
-            const float d = sweepDepth.next();
+            const float s = oscillator.next();
+            const float d = depth.next();
             delays[k] = s * d * (float) span + (float) minimumDelay;
         }
+
+        amount = amountNow;
+        sweepRate = rate;
+        sweepDepth = depth;
+        sweep = oscillator;
+
+        int writeIndex = bufferLeft.getWriteIndex();
 
         for (int k = 0; k < count; ++k)
         {
             // Both memories are written together, so one read position serves both. The delay
             // lies between 3 and the length, so one addition of the length wraps it (exactly, as
             // a division would); anything else is brought in by division.
-            double readPosition = (double) (bufferLeft.getWriteIndex() - 1) - (double) delays[k];
+            double readPosition = (double) (writeIndex - 1) - (double) delays[k];
+            writeIndex = writeIndex + 1 >= bufferLength ? 0 : writeIndex + 1;
             if (readPosition < 0.0)
                 readPosition += bufferLength;
             if (! (readPosition >= 0.0 && readPosition < bufferLength))
@@ -115,9 +138,14 @@ void ModulatedDelay::process (float* left, float* right, int numSamples) noexcep
             }
 
             const int i = (int) readPosition;
-            const double f = readPosition - (double) i;
-            const float delayedLeft = interpolate (bufferLeft, i, f);
-            const float delayedRight = interpolate (bufferRight, i, f);
+            readIndex[k] = i;
+            fraction[k] = readPosition - (double) i;
+        }
+
+        for (int k = 0; k < count; ++k)
+        {
+            const float delayedLeft = interpolate (bufferLeft, readIndex[k], fraction[k]);
+            const float delayedRight = interpolate (bufferRight, readIndex[k], fraction[k]);
             const int n = start + k;
             bufferLeft.write (left[n]);
             bufferRight.write (right[n]);

@@ -48,28 +48,40 @@ void RandomGainModulator::processSample (float& left, float& right) noexcept
 
 void RandomGainModulator::process (float* left, float* right, int numSamples) noexcept
 {
-    // The gains of a stretch go into local arrays first: the signal's stores could otherwise
-    // alias the smoothers' floats, and every sample would wait for them to be stored and reloaded.
+    // A stretch at a time: the two random steps first, then the gains, with every state in a
+    // local, then the signal. The LFOs and the jitter draw from their own generators, so the
+    // values are those of a sample-by-sample run.
     constexpr int chunk = 64;
-    float gainsLeft[chunk], gainsRight[chunk];
+    float stepsLeft[chunk], stepsRight[chunk], gainsLeft[chunk], gainsRight[chunk];
     const float inverseStepsLeft = leftGain.inverseSteps(), inverseStepsRight = rightGain.inverseSteps();
 
     for (int start = 0; start < numSamples; start += chunk)
     {
         const int count = std::min (chunk, numSamples - start);
+        leftLfo.nextRandomSteps (stepsLeft, count);
+        rightLfo.nextRandomSteps (stepsRight, count);
+
+        auto jitter = random;
+        auto d = depth;
+        auto gl = leftGain, gr = rightGain;
 
         for (int k = 0; k < count; ++k)
         {
-            const float jitterLeft = random.nextFloat();
-            const float d = depth.next();
-            const float targetLeft = 1.0f - (leftLfo.nextRandomStep() + jitterLeft * leftJitter) * d;
+            const float jitterLeft = jitter.nextFloat();
+            const float depthNow = d.next();
+            const float targetLeft = 1.0f - (stepsLeft[k] + jitterLeft * leftJitter) * depthNow;
 
-            const float jitterRight = random.nextFloat();
-            const float targetRight = 1.0f - (rightLfo.nextRandomStep() + jitterRight * rightJitter) * d;
+            const float jitterRight = jitter.nextFloat();
+            const float targetRight = 1.0f - (stepsRight[k] + jitterRight * rightJitter) * depthNow;
 
-            gainsLeft[k] = leftGain.followTarget (targetLeft, inverseStepsLeft);
-            gainsRight[k] = rightGain.followTarget (targetRight, inverseStepsRight);
+            gainsLeft[k] = gl.followTarget (targetLeft, inverseStepsLeft);
+            gainsRight[k] = gr.followTarget (targetRight, inverseStepsRight);
         }
+
+        random = jitter;
+        depth = d;
+        leftGain = gl;
+        rightGain = gr;
 
         for (int k = 0; k < count; ++k)
         {

@@ -5,14 +5,6 @@
 
 namespace mivex
 {
-namespace
-{
-    // x^curve; the linear shape (the default) skips the power, with the same result.
-    float shaped (float x, float curve) noexcept
-    {
-        return curve == 1.0f ? x : std::pow (x, curve);
-    }
-}
 
 void NoiseEnvelope::prepare (double newSampleRate) noexcept
 {
@@ -62,42 +54,6 @@ void NoiseEnvelope::onStep (bool previousOn, bool currentOn, bool nextOn, bool s
         release();
     else if (previousOn && currentOn && ! legato)
         trigger (false);
-}
-
-float NoiseEnvelope::next() noexcept
-{
-    switch (state)
-    {
-        case attacking:
-            if (attackLength > 0)
-            {
-                const float v = shaped ((float) position / (float) attackLength, curve);
-                if (++position < attackLength)
-                    return v;
-            }
-
-            state = (legato && hold) ? holding : decaying;
-            position = 0;
-            return 1.0f;
-
-        case decaying:
-            if (decayLength > 0)
-            {
-                const float v = 1.0f - shaped ((float) position / (float) decayLength, curve);
-                if (++position < decayLength)
-                    return v;
-            }
-
-            state = idle;
-            position = 0;
-            return 0.0f;
-
-        case holding:
-            return 1.0f;
-
-        default:
-            return 0.0f;
-    }
 }
 
 } // namespace mivex

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cmath>
+
 namespace mivex
 {
 
@@ -39,7 +41,49 @@ struct NoiseEnvelope
         special is a cycle end or a pendulum turn, where a run of noise steps starts again. */
     void onStep (bool previousOn, bool currentOn, bool nextOn, bool special) noexcept;
 
-    float next() noexcept;
+    /** Inline: the voice steps it on every sample. */
+    float next() noexcept
+    {
+        switch (state)
+        {
+            case attacking:
+                if (attackLength > 0)
+                {
+                    const float v = shaped ((float) position / (float) attackLength, curve);
+                    if (++position < attackLength)
+                        return v;
+                }
+
+                state = (legato && hold) ? holding : decaying;
+                position = 0;
+                return 1.0f;
+
+            case decaying:
+                if (decayLength > 0)
+                {
+                    const float v = 1.0f - shaped ((float) position / (float) decayLength, curve);
+                    if (++position < decayLength)
+                        return v;
+                }
+
+                state = idle;
+                position = 0;
+                return 0.0f;
+
+            case holding:
+                return 1.0f;
+
+            default:
+                return 0.0f;
+        }
+    }
+
+private:
+    // x^curve; the linear shape (the default) skips the power, with the same result.
+    static float shaped (float x, float curve) noexcept
+    {
+        return curve == 1.0f ? x : std::pow (x, curve);
+    }
 };
 
 } // namespace mivex

@@ -33,6 +33,14 @@ namespace
         return (int) (m < 0 ? m + period : m);
     }
 
+    /** A sample through one of the voice's filters: its settled step, without a division, while
+        no ramp moves (the noise filters almost always, the pulse high-pass between its retunings). */
+    template <int Mode>
+    forcedinline float filterSample (StateVariableFilterUnit& filter, float x) noexcept
+    {
+        return filter.isSmoothing() ? filter.processSample (x, 0) : filter.tickSettled<Mode> (x, 0);
+    }
+
     int pendulumStep (int64_t k, int count) noexcept
     {
         const int m = wrapIndex (k, 2 * (int64_t) count);
@@ -164,7 +172,7 @@ float SequencerVoice::renderSample() noexcept
             onStepChange (0, std::min (1, stepCount - 1), false, false);
     }
 
-    const float pulseSample = pulseHighPass.processSample (pulse.next() * pulseVolume.next(), 0);
+    const float pulseSample = filterSample<highPassMode> (pulseHighPass, pulse.next() * pulseVolume.next());
 
     const int current = step.load (std::memory_order_relaxed);
     if (noiseRandomStep && current != lastClockDrawStep && noiseStepOn (current))
@@ -176,9 +184,10 @@ float SequencerVoice::renderSample() noexcept
     const float n = noiseOscillator.next();
     const float e = soundEnvelope.next();
     float noise = e * (n * 0.5f + 0.5f) * noiseVolume.next();
-    noise = noiseLowPass.processSample (noiseHighPass.processSample (noise, 0), 0);
+    noise = filterSample<lowPassMode> (noiseLowPass, filterSample<highPassMode> (noiseHighPass, noise));
 
-    float out = ErrorFunction::erf (pulseSample + noise);
+    // The soft saturation: the inline cubic-table erf, within 4e-7 of the exact value.
+    float out = ErrorFunction::approximateErf (pulseSample + noise);
 
     if (! enabled)
     {

@@ -125,6 +125,7 @@ void MultiShapeLfo::prepare (double newSampleRate)
     prepareRandomSmoother (randomSmoother, sampleRate);
     outputSmoother.setCutoff (slowSmoothing ? 100.0 : 20000.0, sampleRate);
     phaseIncrement = twoPi * frequency / sampleRate;
+    radiansPerHertz = twoPi / sampleRate;
     level.setSampleRate (sampleRate);
     level.reset (0.05);
     phase = 0.0;
@@ -132,6 +133,7 @@ void MultiShapeLfo::prepare (double newSampleRate)
     std::fill (std::begin (delayedHeld), std::end (delayedHeld), (double) heldValue);
     std::fill (std::begin (corrections), std::end (corrections), 0.0);
     ringIndex = 0;
+    correctionIndex = 0;
 }
 
 void MultiShapeLfo::setFrequency (double hz) noexcept
@@ -171,7 +173,7 @@ void MultiShapeLfo::setSmoothingTime (double seconds) noexcept
 double MultiShapeLfo::bandLimitedStep (double p, int edgeIndex, double previous) noexcept
 {
     constexpr int H = bandLimitedDelay;
-    constexpr int ring = 2 * H;
+    constexpr int taps = 2 * H;
 
     if (edgeIndex != 0 && phaseIncrement > 0.0)
     {
@@ -182,33 +184,33 @@ double MultiShapeLfo::bandLimitedStep (double p, int edgeIndex, double previous)
         const double jump = (double) heldValue - previous;
 
         // The step lands H samples later in the delayed output; output k from now lies
-        // k - H + late samples after it. The taps go into a straight run and are then folded
-        // onto the ring, so both loops stay contiguous.
-        double taps[ring] {};
-        stepResidual().addTaps (late, jump, taps);
-
-        const int first = ring - ringIndex;
-        for (int k = 0; k < first; ++k)
-            corrections[ringIndex + k] += taps[k];
-        for (int k = first; k < ring; ++k)
-            corrections[k - first] += taps[k];
+        // k - H + late samples after it, and is due at corrections[correctionIndex + k].
+        stepResidual().addTaps (late, jump, corrections + correctionIndex);
     }
 
     // The held value of H samples ago, plus the corrections due now.
-    const int slot = ringIndex & (H - 1);
+    const int slot = ringIndex;
     const double delayed = delayedHeld[slot];
     delayedHeld[slot] = heldValue;
+    ringIndex = (ringIndex + 1) & (H - 1);
 
-    const double out = delayed + corrections[ringIndex];
-    corrections[ringIndex] = 0.0;
-    ringIndex = (ringIndex + 1) & (ring - 1);
+    const double out = delayed + corrections[correctionIndex];
+
+    // The window slides along the run; once a whole tap span has passed it moves back to the start.
+    if (++correctionIndex == taps)
+    {
+        std::copy (corrections + taps, corrections + 2 * taps, corrections);
+        std::fill (corrections + taps, corrections + 2 * taps, 0.0);
+        correctionIndex = 0;
+    }
+
     return out;
 }
 
 float MultiShapeLfo::next() noexcept
 {
     if (frequencySmoother.isRamping())
-        phaseIncrement = (double) frequencySmoother.next() * twoPi / sampleRate;
+        phaseIncrement = (double) frequencySmoother.next() * radiansPerHertz;   // a product, not a division per sample
 
     const double p = phase;
     double v;

@@ -68,6 +68,7 @@ private:
     double sampleRate = 44100.0;
     double phaseIncrement = 2.0 * 3.14159265358979323846 / 44100.0;
     double phase = 0.0;
+    double radiansPerHertz = 2.0 * 3.14159265358979323846 / 44100.0;   // phase increment of 1 Hz
     LinearSmoother level;
     int lastEdge = -1;
     float heldValue = 0.0f;
@@ -76,11 +77,14 @@ private:
 
     double bandLimitedStep (double p, int edgeIndex, double previous) noexcept;
 
-    // Band-limited steps: the held values of the last bandLimitedDelay samples, and the corrections
-    // still to come for the next 2 x bandLimitedDelay outputs (both rings).
+    // Band-limited steps: the held values of the last bandLimitedDelay samples (a ring), and the
+    // corrections still to come for the next 2 x bandLimitedDelay outputs, from correctionIndex on
+    // (a window that slides back to the start every 2 x bandLimitedDelay outputs, so an edge adds
+    // its taps in one contiguous run).
     double delayedHeld[bandLimitedDelay] {};
-    double corrections[2 * bandLimitedDelay] {};
+    double corrections[4 * bandLimitedDelay] {};
     int ringIndex = 0;
+    int correctionIndex = 0;
     LinearSmoother frequencySmoother;   // keeps 2205 steps whatever the rate
 };
 

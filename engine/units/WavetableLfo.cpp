@@ -68,6 +68,46 @@ void WavetableLfo::drawRandomLevels() noexcept
     std::fill (tables[randomStep] + tableSize / 2, tables[randomStep] + tableSize + 1, second);
 }
 
+void WavetableLfo::nextRandomSteps (float* out, int numSamples) noexcept
+{
+    if (numSamples <= 0)
+        return;
+
+    // The first sample takes the start phase and any pending redraw the usual way.
+    out[0] = nextRandomStep();
+
+    // Locals, so the signal's stores and the rare redraw call cannot make every sample reload them.
+    float p = phase;
+    const float step = increment;
+    double state = outputSmoother.state;
+    const double a = outputSmoother.a, gain = outputSmoother.gain;
+    auto d = depth;
+
+    for (int n = 1; n < numSamples; ++n)
+    {
+        if (p >= (float) tableSize)
+        {
+            p -= (float) tableSize;
+            drawRandomLevels();
+
+            if (p > (float) tableSize)
+                p = 0.0f;
+        }
+
+        if (! (p >= 0.0f))
+            p = 0.0f;
+
+        const int i = (int) p;
+        p += step;
+        state = a * state + gain * tables[randomStep][i];
+        out[n] = ((float) state + 1.0f) * 0.5f * d.next();
+    }
+
+    phase = p;
+    outputSmoother.state = state;
+    depth = d;
+}
+
 float WavetableLfo::nextSine() noexcept
 {
     float x = phase;

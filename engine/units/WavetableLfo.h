@@ -35,6 +35,10 @@ public:
         return (y + 1.0f) * 0.5f * depth.next();
     }
 
+    /** nextRandomStep for each of numSamples samples, in order, into out: the same values, with
+        the oscillator's state held in registers over the block. */
+    void nextRandomSteps (float* out, int numSamples) noexcept;
+
     /** -depth to +depth, a held level per half cycle with softened edges. */
     float nextRandomStepBipolar() noexcept
     {

@@ -8,6 +8,7 @@
 // repeated runs is the fastest on both.
 
 #include "bench/support/BenchMeasures.h"
+#include "engine/sequencer/NoiseEnvelope.h"
 
 #include <vector>
 
@@ -86,3 +87,31 @@ namespace
 
 BENCHMARK (VoiceBlock)->ArgName ("steps_per_second")->Arg (20)->Arg (5000)->ComputeStatistics ("min", fastest);
 BENCHMARK (VoiceNoiseOscillator)->ArgName ("steps_per_second")->Arg (20)->ComputeStatistics ("min", fastest);
+
+namespace
+{
+    /** The noise envelope alone through a 500 ms attack and decay, linear (shape 0.5) or curved
+        (shape 0.8, the power 5.2 on every sample). */
+    void VoiceEnvelope (benchmark::State& state)
+    {
+        mivex::NoiseEnvelope envelope;
+        envelope.prepare (benchSampleRate);
+        envelope.setTimes (500.0f, 500.0f);
+        envelope.setShape (state.range (0) == 0 ? 0.5f : 0.8f);
+
+        for (auto _ : state)
+        {
+            if (envelope.state == mivex::NoiseEnvelope::idle)
+                envelope.trigger (false);
+
+            float sum = 0.0f;
+            for (int i = 0; i < blockSize; ++i)
+                sum += envelope.next();
+            benchmark::DoNotOptimize (sum);
+        }
+
+        addSampleCounters (state, blockSize);
+    }
+}
+
+BENCHMARK (VoiceEnvelope)->ArgName ("curved")->Arg (0)->Arg (1)->ComputeStatistics ("min", fastest);

@@ -215,3 +215,25 @@ TEST (WavetableLfo, SineInterpolatesTheTableAndDepthScalesAroundOneHalf)
         }
     }
 }
+
+TEST (WavetableLfo, ARenderedStretchOfRandomStepsEqualsStepByStep)
+{
+    // Stretches of many lengths, a rate that wraps every 300 samples and a gliding depth: the
+    // block path gives the very values of the sample path.
+    WavetableLfo byStep, byStretch;
+    for (auto* lfo : { &byStep, &byStretch })
+    {
+        lfo->prepare (48000.0);
+        lfo->setRandomSeed (99);
+        lfo->setRate (160.0f);
+        lfo->depth.setTarget (0.3f);
+    }
+
+    std::vector<float> stretch (97);
+    for (int length = 0; length < 97; length += 7)
+    {
+        byStretch.nextRandomSteps (stretch.data(), length);
+        for (int n = 0; n < length; ++n)
+            ASSERT_EQ (stretch[(size_t) n], byStep.nextRandomStep()) << "length " << length << " sample " << n;
+    }
+}
