@@ -88,6 +88,30 @@ void SpringEffect::process (float* left, float* right, int numSamples, LinearSmo
         processChunk (left + start, right + start, std::min (chunk, numSamples - start), mix, enable);
 }
 
+void SpringEffect::applyTone (float* wetLeft, float* wetRight, int n) noexcept
+{
+    if (toneLowPass.isSmoothing() || toneHighPass.isSmoothing())
+    {
+        toneLowPass.processBlock (wetLeft, wetRight, n);
+        toneHighPass.processBlock (wetLeft, wetRight, n);
+        return;
+    }
+
+    // Settled (nearly always): both filters in one pass, their coefficients and states in locals.
+    using Filter = StateVariableFilterUnit;
+    auto low = toneLowPass.settledStep();
+    auto high = toneHighPass.settledStep();
+
+    for (int i = 0; i < n; ++i)
+    {
+        wetLeft[i] = high.tick<Filter::highPass> (low.tick<Filter::lowPass> (wetLeft[i], 0), 0);
+        wetRight[i] = high.tick<Filter::highPass> (low.tick<Filter::lowPass> (wetRight[i], 1), 1);
+    }
+
+    toneLowPass.takeStates (low);
+    toneHighPass.takeStates (high);
+}
+
 void SpringEffect::processChunk (float* left, float* right, int n, LinearSmoother& mix, LinearSmoother& enable) noexcept
 {
     // Settled off: nothing runs, so the pre-delay, the reverb and the filters stand still.
@@ -110,8 +134,7 @@ void SpringEffect::processChunk (float* left, float* right, int n, LinearSmoothe
 
     preDelay.process (wetLeft, wetRight, n);
     engine.processBlock (workBuffer, n);
-    toneLowPass.processBlock (wetLeft, wetRight, n);
-    toneHighPass.processBlock (wetLeft, wetRight, n);
+    applyTone (wetLeft, wetRight, n);
 
     const bool fading = enable.isRamping();
 

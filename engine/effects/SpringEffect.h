@@ -79,6 +79,7 @@ public:
 
 private:
     void prepareConvolution();
+    void applyTone (float* wetLeft, float* wetRight, int n) noexcept;
     void processChunk (float* left, float* right, int numSamples, LinearSmoother& mix, LinearSmoother& enable) noexcept;
 
     double sampleRate = 44100.0;
