@@ -220,14 +220,13 @@ TEST (WavetableLfo, ARenderedStretchOfRandomStepsEqualsStepByStep)
 {
     // Stretches of many lengths, a rate that wraps every 300 samples and a gliding depth: the
     // block path gives the very values of the sample path.
-    WavetableLfo byStep, byStretch;
-    for (auto* lfo : { &byStep, &byStretch })
-    {
-        lfo->prepare (48000.0);
-        lfo->setRandomSeed (99);
-        lfo->setRate (160.0f);
-        lfo->depth.setTarget (0.3f);
-    }
+    // One a copy of the other: a new LFO's first levels come from the clock, before any seed.
+    WavetableLfo byStep;
+    byStep.prepare (48000.0);
+    byStep.setRandomSeed (99);
+    byStep.setRate (160.0f);
+    byStep.depth.setTarget (0.3f);
+    WavetableLfo byStretch = byStep;
 
     std::vector<float> stretch (97);
     for (int length = 0; length < 97; length += 7)
