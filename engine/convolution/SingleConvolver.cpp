@@ -81,6 +81,44 @@ void SingleConvolver::reset() noexcept
     inputFill = 0;
 }
 
+void SingleConvolver::processWholeBlock (const float* input, float* output) noexcept
+{
+    const size_t B = (size_t) blockSize;
+    float* const transform = transformBuffer.data();
+
+    if (input != nullptr)
+        std::copy (input, input + B, transform);
+    else
+        std::fill (transform, transform + B, 0.0f);
+
+    std::fill (transform + B, transform + 2 * B, 0.0f);
+
+    SplitComplex& current = *inputSpectra[(size_t) ringPosition];
+    fft->fft (transform, current.re.data(), current.im.data());
+
+    olderSum.clear();
+    constexpr size_t run = 512;
+
+    for (size_t first = 0; first < spectrumSize; first += run)
+    {
+        const size_t count = std::min (run, spectrumSize - first);
+
+        for (int i = 0; i < partitionCount; ++i)
+        {
+            const SplitComplex& h = (*responseSpectra)[(size_t) i];
+            const SplitComplex& x = *inputSpectra[(size_t) ((ringPosition + i) % partitionCount)];
+            complexMultiplyAccumulateArrays (olderSum.re.data() + first, olderSum.im.data() + first,
+                                             h.re.data() + first, h.im.data() + first,
+                                             x.re.data() + first, x.im.data() + first, count);
+        }
+    }
+
+    fft->ifft (transform, olderSum.re.data(), olderSum.im.data());
+    sumFloats (output, transform, overlapBuffer.data(), B);
+    std::copy (transform + B, transform + 2 * B, overlapBuffer.data());
+    ringPosition = ringPosition == 0 ? partitionCount - 1 : ringPosition - 1;
+}
+
 void SingleConvolver::process (const float* input, float* output, int numSamples) noexcept
 {
     // Denormal reverb tails would slow the transforms down.
@@ -94,6 +132,15 @@ void SingleConvolver::process (const float* input, float* output, int numSamples
 
     for (int p = 0; p < numSamples;)
     {
+        // A whole block at once (the tail levels' every call): one sum over all partitions,
+        // without gathering the input or copying the older partitions' sum.
+        if (inputFill == 0 && numSamples - p >= blockSize)
+        {
+            processWholeBlock (input != nullptr ? input + p : nullptr, output + p);
+            p += blockSize;
+            continue;
+        }
+
         const int length = std::min (numSamples - p, blockSize - inputFill);
 
         if (input != nullptr)

@@ -50,6 +50,8 @@ public:
     int getPartitionCount() const noexcept { return partitionCount; }
 
 private:
+    void processWholeBlock (const float* input, float* output) noexcept;
+
     bool initialised = false;
     int blockSize = 0;
     int transformSize = 0;
