@@ -105,11 +105,11 @@ public:
     /** Tail jobs the audio thread ran itself, over both current convolvers. */
     int getCallerRunJobCount() const noexcept;
 
-    // The partitioning: head partitions of 128 samples on the audio thread, then tail levels of
+    // The partitioning: head partitions of 64 samples on the audio thread, then tail levels of
     // T, 4T and 16T samples on the convolvers' threads, T = 512 for every host block up to 512.
     // A tail level's result is due one of its blocks after its input is complete, so its block
     // must not be shorter than the host's: T grows only for host blocks longer than 512.
-    static constexpr int headBlockSize = 128;
+    static constexpr int headBlockSize = 64;
     static constexpr int minimumTailBlockSize = 512;
     static int tailBlockSizeFor (double hostBlockSize) noexcept;
 

@@ -197,7 +197,7 @@ TEST (Convolver, DestroysPromptlyWithWorkPending)
 
 TEST (Convolver, OfflineUnderFullLoadIsTheExactConvolution)
 {
-    // The spring's partitioning (head 128, tail levels of 512, 2048 and 8192) over a response
+    // The spring's partitioning (head 64, tail levels of 512, 2048 and 8192) over a response
     // that reaches the last level, fed in the 32-sample pieces that host block splitting makes.
     const int H = 64, T = 512;
     const auto response = decayingResponse (80000, 71u);
