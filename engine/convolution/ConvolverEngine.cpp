@@ -223,7 +223,7 @@ std::shared_ptr<const PreparedResponse> ConvolverEngine::prepare (const juce::Au
         if (c == 1 && resampled.getNumChannels() == 1)
             prepared->channels[1] = prepared->channels[0];
         else
-            prepared->channels[c] = DoubleConvolver::partition (headBlockSize, tailBlockSize, resampled.getReadPointer (c),
+            prepared->channels[c] = DoubleConvolver::partition (headBlockSizeFor (tailBlockSize), tailBlockSize, resampled.getReadPointer (c),
                                                                 resampled.getNumSamples());
     }
 
@@ -236,7 +236,7 @@ void ConvolverEngine::build (const juce::AudioBuffer<float>* response, double re
     // The built-in response at one rate is the same for every instance: its spectra are held once.
     const auto prepared = response != nullptr
         ? prepare (response, responseSampleRate, newHostSampleRate, gain)
-        : SharedResponses::findOrBuild ({ newHostSampleRate, headBlockSize, tailBlockSize, gain },
+        : SharedResponses::findOrBuild ({ newHostSampleRate, headBlockSizeFor (tailBlockSize), tailBlockSize, gain },
                                         [&] { return prepare (nullptr, 0.0, newHostSampleRate, gain); });
 
     if (prepared == nullptr || cancelPreparation.load())

@@ -17,7 +17,7 @@ struct PreparedResponse;
 /** The built-in spring impulse response turned into two convolvers (left and right), prepared
     for the host's rate, followed by a smoothed wet gain.
 
-    The partitioning is fixed (head blocks of headBlockSize, tail levels from tailBlockSize on)
+    The partitioning is fixed (head blocks of an eighth of the tail block, tail levels from tailBlockSize on)
     and independent of the host's block size, which only sizes the wet buffer. Preparing the
     response (reading, normalising, resampling, transforming every partition) runs either on
     the caller's thread or, for prepareToPlay, on a "ConvolutionPrepare" thread of its own, so
@@ -83,7 +83,7 @@ public:
     double getHostSampleRate() const noexcept { return hostSampleRate; }
     double getImpulseSampleRate() const noexcept { return irSampleRate; }
     int getBlockSize() const noexcept        { return blockSize; }
-    int getHeadBlockSize() const noexcept    { return headBlockSize; }
+    int getHeadBlockSize() const noexcept    { return headBlockSizeFor (tailBlockSize); }
     int getTailBlockSize() const noexcept    { return tailBlockSize; }
     int getImpulseLength() const noexcept    { return irLength; }
     int getResampledLength() const noexcept  { return resampledLength; }
@@ -105,12 +105,14 @@ public:
     /** Tail jobs the audio thread ran itself, over both current convolvers. */
     int getCallerRunJobCount() const noexcept;
 
-    // The partitioning: head partitions of 64 samples on the audio thread, then tail levels of
-    // T, 4T and 16T samples on the convolvers' threads, T = 512 for every host block up to 512.
-    // A tail level's result is due one of its blocks after its input is complete, so its block
-    // must not be shorter than the host's: T grows only for host blocks longer than 512.
-    static constexpr int headBlockSize = 64;
+    // The partitioning: head partitions of T / 8 samples (64 for every host block up to 512) on
+    // the audio thread, covering [0, 2T), then tail levels of T, 4T and 16T samples on the
+    // convolvers' threads, T = 512 for every host block up to 512. A tail level's result is due
+    // one of its blocks after its input is complete, so its block must not be shorter than the
+    // host's: T grows only for host blocks longer than 512. The head keeps 16 partitions: short
+    // enough that a 32-sample call re-transforms little, few enough that long calls multiply little.
     static constexpr int minimumTailBlockSize = 512;
+    static constexpr int headBlockSizeFor (int tailBlockSize) noexcept { return tailBlockSize / 8; }
     static int tailBlockSizeFor (double hostBlockSize) noexcept;
 
 private:

@@ -113,7 +113,7 @@ TEST (ConvolverEngine, PartitioningIsTheSameAtEveryHostBlockUpTo512)
         for (int channel = 0; channel < 2; ++channel)
         {
             const auto* convolver = engine.getConvolver (channel);
-            EXPECT_EQ (convolver->getHeadBlockSize(), 64) << row.block;
+            EXPECT_EQ (convolver->getHeadBlockSize(), row.tail / 8) << row.block;
             EXPECT_EQ (convolver->getTailBlockSize(), row.tail) << row.block;
             EXPECT_EQ (convolver->getTailLevelBlockSize (0), row.tail);
 
