@@ -81,6 +81,29 @@ void SingleConvolver::reset() noexcept
     inputFill = 0;
 }
 
+void SingleConvolver::sumPartitionsFrom (int firstPartition) noexcept
+{
+    olderSum.clear();
+
+    // A run of bins at a time through every partition: the sum stays in the cache while the
+    // spectra stream past it once.
+    constexpr size_t run = 512;
+
+    for (size_t first = 0; first < spectrumSize; first += run)
+    {
+        const size_t count = std::min (run, spectrumSize - first);
+
+        for (int i = firstPartition; i < partitionCount; ++i)
+        {
+            const SplitComplex& h = (*responseSpectra)[(size_t) i];
+            const SplitComplex& x = *inputSpectra[(size_t) ((ringPosition + i) % partitionCount)];
+            complexMultiplyAccumulateArrays (olderSum.re.data() + first, olderSum.im.data() + first,
+                                             h.re.data() + first, h.im.data() + first,
+                                             x.re.data() + first, x.im.data() + first, count);
+        }
+    }
+}
+
 void SingleConvolver::processWholeBlock (const float* input, float* output) noexcept
 {
     const size_t B = (size_t) blockSize;
@@ -96,22 +119,7 @@ void SingleConvolver::processWholeBlock (const float* input, float* output) noex
     SplitComplex& current = *inputSpectra[(size_t) ringPosition];
     fft->fft (transform, current.re.data(), current.im.data());
 
-    olderSum.clear();
-    constexpr size_t run = 512;
-
-    for (size_t first = 0; first < spectrumSize; first += run)
-    {
-        const size_t count = std::min (run, spectrumSize - first);
-
-        for (int i = 0; i < partitionCount; ++i)
-        {
-            const SplitComplex& h = (*responseSpectra)[(size_t) i];
-            const SplitComplex& x = *inputSpectra[(size_t) ((ringPosition + i) % partitionCount)];
-            complexMultiplyAccumulateArrays (olderSum.re.data() + first, olderSum.im.data() + first,
-                                             h.re.data() + first, h.im.data() + first,
-                                             x.re.data() + first, x.im.data() + first, count);
-        }
-    }
+    sumPartitionsFrom (0);
 
     fft->ifft (transform, olderSum.re.data(), olderSum.im.data());
     sumFloats (output, transform, overlapBuffer.data(), B);
@@ -153,27 +161,7 @@ void SingleConvolver::process (const float* input, float* output, int numSamples
         fft->fft (transform, current.re.data(), current.im.data());
 
         if (inputFill == 0)
-        {
-            olderSum.clear();
-
-            // A run of bins at a time through every partition: the sum stays in the cache while
-            // the spectra stream past it once.
-            constexpr size_t run = 512;
-
-            for (size_t first = 0; first < spectrumSize; first += run)
-            {
-                const size_t count = std::min (run, spectrumSize - first);
-
-                for (int i = 1; i < partitionCount; ++i)
-                {
-                    const SplitComplex& h = (*responseSpectra)[(size_t) i];
-                    const SplitComplex& x = *inputSpectra[(size_t) ((ringPosition + i) % partitionCount)];
-                    complexMultiplyAccumulateArrays (olderSum.re.data() + first, olderSum.im.data() + first,
-                                                     h.re.data() + first, h.im.data() + first,
-                                                     x.re.data() + first, x.im.data() + first, count);
-                }
-            }
-        }
+            sumPartitionsFrom (1);
 
         std::copy (olderSum.re.data(), olderSum.re.data() + spectrumSize, blockSpectrum.re.data());
         std::copy (olderSum.im.data(), olderSum.im.data() + spectrumSize, blockSpectrum.im.data());

@@ -52,6 +52,9 @@ public:
 private:
     void processWholeBlock (const float* input, float* output) noexcept;
 
+    /** olderSum = partitions firstPartition .. P - 1 times the input blocks they meet. */
+    void sumPartitionsFrom (int firstPartition) noexcept;
+
     bool initialised = false;
     int blockSize = 0;
     int transformSize = 0;

@@ -83,6 +83,20 @@ public:
         }
     }
 
+    /** The settled step itself, on given coefficients and states: tick's step with the
+        reciprocal of its denominator in place of the division. */
+    template <int Mode>
+    static float settledTick (float x, float g, float damping, float inverseDenominator, float R, float shelfGain,
+                              float& z1, float& z2) noexcept
+    {
+        const float hp = (x - damping * z1 - z2) * inverseDenominator;
+        const float bp = g * hp + z1;
+        const float lp = g * bp + z2;
+        z1 = bp + g * hp;
+        z2 = lp + g * bp;
+        return output<Mode> (x, hp, bp, lp, R, shelfGain);
+    }
+
     /** One step with the current coefficients, no smoothing, in a mode fixed at compile time:
         the step of tick with the reciprocal of its denominator, which the coefficient update
         keeps, in place of the division. Within a few units in the last place of tick; for owners
@@ -90,15 +104,7 @@ public:
     template <int Mode>
     float tickSettled (float x, int channel) noexcept
     {
-        float& z1 = s1[channel];
-        float& z2 = s2[channel];
-
-        const float hp = (x - damping * z1 - z2) * inverseDenominator;
-        const float bp = g * hp + z1;
-        const float lp = g * bp + z2;
-        z1 = bp + g * hp;
-        z2 = lp + g * bp;
-        return output<Mode> (x, hp, bp, lp);
+        return settledTick<Mode> (x, g, damping, inverseDenominator, R, shelfGain, s1[channel], s2[channel]);
     }
 
     /** tickSettled<lowPass> regrouped so that the input reaches the output through one product
@@ -132,15 +138,7 @@ public:
         template <int Mode>
         float tick (float x, int channel) noexcept
         {
-            float& z1 = s1[channel];
-            float& z2 = s2[channel];
-
-            const float hp = (x - damping * z1 - z2) * inverseDenominator;
-            const float bp = g * hp + z1;
-            const float lp = g * bp + z2;
-            z1 = bp + g * hp;
-            z2 = lp + g * bp;
-            return StateVariableFilterUnit::output<Mode> (x, hp, bp, lp, R, shelfGain);
+            return settledTick<Mode> (x, g, damping, inverseDenominator, R, shelfGain, s1[channel], s2[channel]);
         }
     };
 

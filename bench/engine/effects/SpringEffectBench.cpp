@@ -152,42 +152,18 @@ BENCHMARK (SpringConvolutionVsJuce)->ArgName ("block")->Arg (1024)->Iterations (
 
 namespace
 {
-    /** The engine alone as fast as it goes: the CPU column is the audio thread's own time
-        (it may wait for the tail thread, which costs it no CPU). */
-    void SpringConvolutionUnpaced (benchmark::State& state)
-    {
-        const int blockSize = (int) state.range (0);
-        mivex::SpringEffect spring;
-        spring.prepare (sampleRate, blockSize);
-        auto& engine = spring.getEngine();
-        engine.waitUntilReady (10000);
-        engine.setTailWaitLimit (10000.0);
-        juce::AudioBuffer<float> input (2, blockSize), work (2, blockSize);
-        std::mt19937 generator (5);
-        noise (input, generator);
-
-        for (auto _ : state)
-        {
-            work.makeCopyOf (input, true);
-            engine.processBlock (work, blockSize);
-            benchmark::DoNotOptimize (work.getReadPointer (0));
-        }
-    }
-}
-
-BENCHMARK (SpringConvolutionUnpaced)->ArgName ("block")->Arg (64)->Arg (256)->Arg (1024)->Unit (benchmark::kMicrosecond);
-
-namespace
-{
-    /** The whole effect (pre-delay, convolution, tone filters, mix) against the engine alone above. */
-    void SpringEffectUnpaced (benchmark::State& state)
+    /** As fast as it goes, the engine alone or the whole effect (pre-delay, convolution, tone
+        filters, mix): the CPU column is the audio thread's own time (it may wait for the tail
+        thread, which costs it no CPU). */
+    void runSpringUnpaced (benchmark::State& state, bool wholeEffect)
     {
         const int blockSize = (int) state.range (0);
         mivex::SpringEffect spring;
         spring.prepare (sampleRate, blockSize);
         spring.setPreDelaySamples (0.1 * sampleRate);
-        spring.getEngine().waitUntilReady (10000);
-        spring.getEngine().setTailWaitLimit (10000.0);
+        auto& engine = spring.getEngine();
+        engine.waitUntilReady (10000);
+        engine.setTailWaitLimit (10000.0);
         mivex::LinearSmoother mix, enable;
         mix.setCurrentAndTarget (0.5f);
         enable.setCurrentAndTarget (1.0f);
@@ -198,10 +174,19 @@ namespace
         for (auto _ : state)
         {
             work.makeCopyOf (input, true);
-            spring.process (work.getWritePointer (0), work.getWritePointer (1), blockSize, mix, enable);
+
+            if (wholeEffect)
+                spring.process (work.getWritePointer (0), work.getWritePointer (1), blockSize, mix, enable);
+            else
+                engine.processBlock (work, blockSize);
+
             benchmark::DoNotOptimize (work.getReadPointer (0));
         }
     }
+
+    void SpringConvolutionUnpaced (benchmark::State& state) { runSpringUnpaced (state, false); }
+    void SpringEffectUnpaced (benchmark::State& state)      { runSpringUnpaced (state, true); }
 }
 
+BENCHMARK (SpringConvolutionUnpaced)->ArgName ("block")->Arg (64)->Arg (256)->Arg (1024)->Unit (benchmark::kMicrosecond);
 BENCHMARK (SpringEffectUnpaced)->ArgName ("block")->Arg (64)->Arg (256)->Unit (benchmark::kMicrosecond);
