@@ -47,12 +47,4 @@ std::shared_ptr<const PreparedResponse> SharedResponses::findOrBuild (const Key&
     return built;
 }
 
-int SharedResponses::getLiveEntryCount()
-{
-    auto& shared = entries();
-    const std::lock_guard<std::mutex> guard (shared.lock);
-    shared.forgetExpired();
-    return (int) shared.list.size();
-}
-
 } // namespace mivex

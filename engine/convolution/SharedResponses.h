@@ -48,9 +48,6 @@ public:
     /** The entry for key, built by `build` when no engine holds one; a build that returns null
         (it was cancelled, or found nothing to read) is not kept. */
     static std::shared_ptr<const PreparedResponse> findOrBuild (const Key& key, const Builder& build);
-
-    /** Entries that some convolver still holds. */
-    static int getLiveEntryCount();
 };
 
 } // namespace mivex

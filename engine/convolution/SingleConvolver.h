@@ -35,9 +35,6 @@ public:
         which this convolver keeps alive and only reads. Called once on a new object. */
     bool init (int blockSize, std::shared_ptr<const PartitionSpectra> partitions);
 
-    /** The partition spectra in use, shared with every convolver built from the same ones. */
-    const std::shared_ptr<const PartitionSpectra>& getPartitions() const noexcept { return responseSpectra; }
-
     /** Writes the convolved samples to output (not added); a null input stands for silence.
         Allocates nothing. */
     void process (const float* input, float* output, int numSamples) noexcept;
