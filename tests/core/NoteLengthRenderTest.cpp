@@ -1,4 +1,5 @@
 #include "support/RenderMeasures.h"
+#include "support/NoteNames.h"
 
 #include <gtest/gtest.h>
 
@@ -13,19 +14,7 @@ namespace
 
     constexpr double rate = 48000.0;
 
-    /** The length a note name stands for, in whole notes, read from the name itself:
-        "N BARS", "1 BAR", "1/N", dotted "1/ND" (x 3/2) and triplet "1/NT" (x 2/3). */
-    double wholeNotesOfName (const juce::String& name)
-    {
-        if (name.endsWith ("BARS") || name.endsWith ("BAR"))
-            return (double) name.getIntValue();
-
-        const double base = 1.0 / (double) name.fromFirstOccurrenceOf ("/", false, false).getIntValue();
-
-        if (name.endsWithChar ('D')) return base * 1.5;
-        if (name.endsWithChar ('T')) return base * 2.0 / 3.0;
-        return base;
-    }
+    using test::wholeNotesOfName;
 
     const char* const noteNames[] { "64 BARS", "32 BARS", "16 BARS", "8 BARS", "4 BARS", "3 BARS", "2 BARS", "1 BAR",
                                     "1/2D", "1/1T", "1/2", "1/4D", "1/2T", "1/4", "1/8D", "1/4T", "1/8", "1/16D",

@@ -1,6 +1,7 @@
 #include "core/MivexParameterTexts.h"
 #include "engine/effects/EchoEffect.h"
 #include "engine/sequencer/SequencerVoice.h"
+#include "support/NoteNames.h"
 
 #include <gtest/gtest.h>
 
@@ -8,17 +9,7 @@ namespace mivex
 {
 namespace
 {
-    /** Whole notes of a note name, read from the name: "N BARS", "1 BAR", "1/N", "1/ND", "1/NT". */
-    double wholeNotesOfName (const juce::String& name)
-    {
-        if (name.endsWith ("BARS") || name.endsWith ("BAR"))
-            return (double) name.getIntValue();
-
-        const double base = 1.0 / (double) name.fromFirstOccurrenceOf ("/", false, false).getIntValue();
-        if (name.endsWithChar ('D')) return base * 1.5;
-        if (name.endsWithChar ('T')) return base * 2.0 / 3.0;
-        return base;
-    }
+    using test::wholeNotesOfName;
 }
 
 // For every value of the knob, the note the text shows is the note the engine plays.
