@@ -153,7 +153,7 @@ inline void PhaserEffect::feedBack (float left, float right) noexcept
 
 void PhaserEffect::processSample (float& left, float& right) noexcept
 {
-    coefficient = nextCoefficient();
+    const float coefficient = nextCoefficient();
 
     if (hasFeedback())
         runChainsWithFeedback (left, right, coefficient, feedback.next());
@@ -188,7 +188,6 @@ void PhaserEffect::processWet (float* left, float* right, int numSamples) noexce
             coefficients[i] = (1.0f - w) / (1.0f + w) * steady;
         }
     }
-    coefficient = coefficients[numSamples - 1];
 
     // With feedback every sample waits for the one before.
     int i = 0;

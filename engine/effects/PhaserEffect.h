@@ -64,7 +64,6 @@ private:
 
     // Stage k's states at 2k (left) and 2k + 1 (right), as the stages' vectors take them.
     alignas (16) float states[2 * numStages] {};
-    float coefficient = 0.0f;   // the last sample's, which every stage shares
 
     StateVariableFilterUnit feedbackLowPass;
     double sampleRate = 44100.0;
