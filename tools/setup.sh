@@ -6,8 +6,8 @@ SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 
 export DEBIAN_FRONTEND=noninteractive
-$SUDO apt-get update
-$SUDO apt-get install -y --no-install-recommends \
+$SUDO apt-get -o DPkg::Lock::Timeout=600 update
+$SUDO apt-get -o DPkg::Lock::Timeout=600 install -y --no-install-recommends \
     build-essential cmake ninja-build ccache pkg-config git python3 \
     juce-modules-source juce-tools \
     libflac-dev libogg-dev libvorbis-dev libpng-dev libjpeg-dev zlib1g-dev libexpat1-dev \
