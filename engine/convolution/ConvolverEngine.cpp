@@ -4,6 +4,7 @@
 #include "engine/convolution/SpringImpulse.h"
 
 #include <cmath>
+#include <utility>
 
 namespace mivex
 {
@@ -91,12 +92,14 @@ bool ConvolverEngine::waitUntilReady (int timeoutMilliseconds) const
 
 void ConvolverEngine::stopBackgroundPreparation()
 {
-    if (preparationThread.joinable())
-    {
-        cancelPreparation = true;
-        preparationThread.join();
-        cancelPreparation = false;
-    }
+    if (pendingPreparation == 0)
+        return;
+
+    // A load that has not started is dropped; one that runs sees the flag and ends early.
+    cancelPreparation = true;
+    if (preparations->cancel (std::exchange (pendingPreparation, 0)))
+        rebuilding = false;
+    cancelPreparation = false;
 }
 
 int ConvolverEngine::tailBlockSizeFor (double hostBlockSize) noexcept
@@ -171,9 +174,11 @@ void ConvolverEngine::loadBuiltInImpulseInBackground (double newHostSampleRate, 
     beginPreparation (newHostSampleRate, hostBlockSize);
     ++loadCount;
 
-    preparationThread = std::thread ([this, newHostSampleRate, gain]
+    if (preparations == nullptr)
+        preparations = PreparationThread::getInstance();
+
+    pendingPreparation = preparations->post ([this, newHostSampleRate, gain]
     {
-        juce::Thread::setCurrentThreadName ("ConvolutionPrepare");
         build (nullptr, 0.0, newHostSampleRate, gain);
     });
 }
