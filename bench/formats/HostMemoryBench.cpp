@@ -17,6 +17,9 @@
 // - editor rows: first_editor_rss_mb and further_editor_rss_mb_max with each instance's editor
 //   open. They need an X display: the benchmark starts its own Xvfb, and skips these rows with a
 //   message when it cannot.
+//
+// MIVEX_MEMORY_CLAP and MIVEX_MEMORY_VST2 measure other builds of the deliverables (an earlier
+// commit's, for a before-and-after) instead of the ones built with the benchmark.
 
 #ifdef MIVEX_MEMORY_HOST
 
@@ -177,8 +180,11 @@ namespace
 
     std::string instanceStep (int n, const char* step) { return "instance " + std::to_string (n) + " " + step; }
 
-    void GoalHostMemory (benchmark::State& state, const char* format, const char* plugin, bool editor)
+    void GoalHostMemory (benchmark::State& state, const char* format, const char* builtPlugin, bool editor)
     {
+        const char* other = std::getenv (std::string (format) == "clap" ? "MIVEX_MEMORY_CLAP" : "MIVEX_MEMORY_VST2");
+        const std::string plugin = other != nullptr && *other != 0 ? other : builtPlugin;
+
         const auto& home = DemoBanksHome::get();
         if (! home.isValid())
         {
