@@ -129,7 +129,7 @@ void ConvolverEngine::setHostBlockSize (double hostBlockSize)
         setTailWaitLimit (tailWaitLimitMs);
 }
 
-void ConvolverEngine::beginPreparation (double newHostSampleRate, double hostBlockSize)
+void ConvolverEngine::beginPreparation (double newHostSampleRate, double hostBlockSize, RetiredConvolvers& retired)
 {
     // The audio thread is not running (the host never overlaps preparation with processing).
     if (isReady())
@@ -141,9 +141,9 @@ void ConvolverEngine::beginPreparation (double newHostSampleRate, double hostBlo
     ready = false;
     rebuilding = true;
 
-    // The old convolvers (and their threads) go before the new ones start.
-    leftConvolver.reset();
-    rightConvolver.reset();
+    // The old convolvers (and their threads) go before the new ones start: the caller frees them.
+    retired.left = std::move (leftConvolver);
+    retired.right = std::move (rightConvolver);
 
     hostSampleRate = newHostSampleRate;
     tailBlockSize = tailBlockSizeFor (hostBlockSize);
@@ -159,7 +159,9 @@ void ConvolverEngine::loadBuiltInImpulse (double newHostSampleRate, double hostB
     if (! waitWhileRebuilding())
         return;
 
-    beginPreparation (newHostSampleRate, hostBlockSize);
+    RetiredConvolvers retired;
+    beginPreparation (newHostSampleRate, hostBlockSize, retired);
+    retired = {};
     ++loadCount;
     build (nullptr, 0.0, newHostSampleRate, gain);
 }
@@ -171,14 +173,18 @@ void ConvolverEngine::loadBuiltInImpulseInBackground (double newHostSampleRate, 
     if (! waitWhileRebuilding())
         return;
 
-    beginPreparation (newHostSampleRate, hostBlockSize);
+    // The old convolvers are freed on the preparation thread too, before the new ones are built:
+    // activation neither waits for their threads nor gives their memory back itself.
+    auto retired = std::make_shared<RetiredConvolvers>();
+    beginPreparation (newHostSampleRate, hostBlockSize, *retired);
     ++loadCount;
 
     if (preparations == nullptr)
         preparations = PreparationThread::getInstance();
 
-    pendingPreparation = preparations->post ([this, newHostSampleRate, gain]
+    pendingPreparation = preparations->post ([this, newHostSampleRate, gain, retired]
     {
+        *retired = {};
         build (nullptr, 0.0, newHostSampleRate, gain);
     });
 }
@@ -191,7 +197,9 @@ void ConvolverEngine::prepareImpulse (const juce::AudioBuffer<float>& response, 
     if (! waitWhileRebuilding())
         return;
 
-    beginPreparation (newHostSampleRate, hostBlockSize);
+    RetiredConvolvers retired;
+    beginPreparation (newHostSampleRate, hostBlockSize, retired);
+    retired = {};
     build (&response, responseSampleRate, newHostSampleRate, gain);
 }
 

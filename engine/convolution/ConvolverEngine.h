@@ -122,7 +122,13 @@ private:
     std::shared_ptr<const PreparedResponse> prepare (const juce::AudioBuffer<float>* response, double responseSampleRate,
                                                             double newHostSampleRate, float gain) const;
     void install (std::unique_ptr<Convolver> left, std::unique_ptr<Convolver> right) noexcept;
-    void beginPreparation (double newHostSampleRate, double hostBlockSize);
+    struct RetiredConvolvers
+    {
+        std::unique_ptr<Convolver> left, right;
+    };
+
+    /** Moves the convolvers in use into `retired`, for the caller to free before it builds new ones. */
+    void beginPreparation (double newHostSampleRate, double hostBlockSize, RetiredConvolvers& retired);
 
     // Written by the preparing thread before `ready` is raised (release); read after it is seen.
     double hostSampleRate = 44100.0;

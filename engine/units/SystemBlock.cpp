@@ -1,6 +1,8 @@
 #include "engine/units/SystemBlock.h"
 
+#include <atomic>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 #include <utility>
 
@@ -14,12 +16,21 @@ namespace vantle
 {
 namespace
 {
+    std::atomic<std::size_t> systemBytes { 0 };
+
     void* takePages (std::size_t bytes) noexcept
     {
        #if defined (_WIN32)
         return VirtualAlloc (nullptr, bytes, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
        #else
-        void* pages = mmap (nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        // Made resident at once, in one call: the first to write the block (a tail thread, the
+        // audio thread) then takes no page faults.
+        #if defined (MAP_POPULATE)
+         constexpr int populate = MAP_POPULATE;
+        #else
+         constexpr int populate = 0;
+        #endif
+        void* pages = mmap (nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | populate, -1, 0);
         return pages == MAP_FAILED ? nullptr : pages;
        #endif
     }
@@ -41,11 +52,18 @@ SystemBlock::SystemBlock (std::size_t size)
     if (size == 0)
         return;
 
-    // Fresh pages from the system read as zeros; the allocator's memory is cleared by calloc.
-    memory = fromSystem ? takePages (size) : std::calloc (size, 1);
+    // Fresh pages from the system read as zeros; the allocator's memory is cleared here, which
+    // also makes every page of it resident before the block is used.
+    memory = fromSystem ? takePages (size) : std::malloc (size);
 
     if (memory == nullptr)
         throw std::bad_alloc();
+
+    if (! fromSystem)
+        std::memset (memory, 0, size);
+
+    if (fromSystem)
+        systemBytes += size;
 }
 
 SystemBlock::~SystemBlock()
@@ -72,13 +90,21 @@ SystemBlock& SystemBlock::operator= (SystemBlock&& other) noexcept
     return *this;
 }
 
+std::size_t SystemBlock::systemBytesInUse() noexcept
+{
+    return systemBytes.load();
+}
+
 void SystemBlock::release() noexcept
 {
     if (memory == nullptr)
         return;
 
     if (fromSystem)
+    {
         givePagesBack (memory, bytes);
+        systemBytes -= bytes;
+    }
     else
         std::free (memory);
 

@@ -6,7 +6,8 @@ namespace vantle
 {
 
 /** Zeroed memory for a large array built off the audio thread, taken straight from the system
-    and handed back to it when the block goes.
+    and handed back to it when the block goes. Every page is resident from the start, so that the
+    threads that use the array (a tail thread, the audio thread) never take a page fault on it.
 
     Memory from the allocator goes back, when freed, into the arena of the thread that took it,
     and stays resident there until something of a fitting size is allocated in that arena again,
@@ -32,6 +33,10 @@ public:
 
     /** True when the block's pages come straight from the system. */
     bool isFromSystem() const noexcept { return fromSystem; }
+
+    /** Bytes of every block of the process that comes straight from the system: memory the
+        allocator's own figures (mallinfo) do not count. */
+    static std::size_t systemBytesInUse() noexcept;
 
 private:
     void release() noexcept;

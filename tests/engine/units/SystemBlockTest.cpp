@@ -19,7 +19,10 @@ TEST (SystemBlock, BlocksOfEverySizeAreZeroedAndLargeOnesComeFromTheSystem)
 
     for (const auto& row : rows)
     {
+        // What the allocator's figures miss is counted here, while the block lives.
+        const auto countedBefore = SystemBlock::systemBytesInUse();
         SystemBlock block (row.bytes);
+        EXPECT_EQ (SystemBlock::systemBytesInUse() - countedBefore, row.fromSystem ? row.bytes : 0) << row.bytes;
         ASSERT_NE (block.data(), nullptr) << row.bytes;
         EXPECT_EQ (block.size(), row.bytes);
         EXPECT_EQ (block.isFromSystem(), row.fromSystem) << row.bytes;
