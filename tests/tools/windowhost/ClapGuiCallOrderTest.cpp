@@ -150,6 +150,20 @@ protected:
         ASSERT_NE (gui, nullptr);
     }
 
+    /** The editor is offered embedded in X11 and in nothing else. */
+    void expectEmbeddedX11Offered() const
+    {
+        EXPECT_TRUE (gui->is_api_supported (plugin, CLAP_WINDOW_API_X11, false));
+        EXPECT_FALSE (gui->is_api_supported (plugin, CLAP_WINDOW_API_X11, true));
+        EXPECT_FALSE (gui->is_api_supported (plugin, CLAP_WINDOW_API_WAYLAND, false));
+        EXPECT_FALSE (gui->is_api_supported (plugin, CLAP_WINDOW_API_WIN32, false));
+        const char* api = nullptr;
+        bool floating = true;
+        ASSERT_TRUE (gui->get_preferred_api (plugin, &api, &floating));
+        EXPECT_STREQ (api, CLAP_WINDOW_API_X11);
+        EXPECT_FALSE (floating);
+    }
+
     /** The host's main loop for a while: due timers, and the descriptors that became ready. */
     void pump (GuiHost& host, int milliseconds)
     {
@@ -181,15 +195,7 @@ TEST_F (ClapGuiCallOrder, EmbeddedX11EditorThroughTheWholeSequence)
     makePlugin (host);
 
     // 1. What can work: embedded X11 only.
-    EXPECT_TRUE (gui->is_api_supported (plugin, CLAP_WINDOW_API_X11, false));
-    EXPECT_FALSE (gui->is_api_supported (plugin, CLAP_WINDOW_API_X11, true));
-    EXPECT_FALSE (gui->is_api_supported (plugin, CLAP_WINDOW_API_WAYLAND, false));
-    EXPECT_FALSE (gui->is_api_supported (plugin, CLAP_WINDOW_API_WIN32, false));
-    const char* api = nullptr;
-    bool floating = true;
-    ASSERT_TRUE (gui->get_preferred_api (plugin, &api, &floating));
-    EXPECT_STREQ (api, CLAP_WINDOW_API_X11);
-    EXPECT_FALSE (floating);
+    expectEmbeddedX11Offered();
 
     // Nothing to size before create.
     uint32_t w = 0, h = 0;
@@ -316,13 +322,7 @@ TEST_F (ClapGuiCallOrder, AHostThatCannotDriveTheEditorIsOfferedItButCreateFails
         auto& host = makeHost (false, c.offersFds, c.others);
         makePlugin (host);
 
-        EXPECT_TRUE (gui->is_api_supported (plugin, CLAP_WINDOW_API_X11, false));
-        EXPECT_FALSE (gui->is_api_supported (plugin, CLAP_WINDOW_API_X11, true));
-        const char* api = nullptr;
-        bool floating = true;
-        ASSERT_TRUE (gui->get_preferred_api (plugin, &api, &floating));
-        EXPECT_STREQ (api, CLAP_WINDOW_API_X11);
-        EXPECT_FALSE (floating);
+        expectEmbeddedX11Offered();
 
         EXPECT_FALSE (gui->create (plugin, CLAP_WINDOW_API_X11, false));
         EXPECT_FALSE (gui->create (plugin, CLAP_WINDOW_API_X11, false)); // asked again: still no, no editor
