@@ -181,6 +181,66 @@ TEST_P (EditorWindow, HostResizeToHalfAndDoubleKeepsTheAspectAndScalesTheContent
     }
 }
 
+TEST_P (EditorWindow, AHostResizeOutsideTheLimitsEndsAtTheNearestAllowedSize)
+{
+    // Too small, the wrong aspect, too large: each brought back to the limits at 1030 : 610,
+    // and the host's window follows (VST2 through audioMasterSizeWindow, CLAP through adjust_size).
+    const struct
+    {
+        int width, height, expectedWidth, expectedHeight;
+    }
+    cases[] = {
+        { 400, 237, 515, 305 },
+        { 1030, 300, 1030, 610 },
+        { 3000, 1777, 2060, 1220 },
+    };
+
+    std::string script = "open\npump 500\nevents\n";
+    for (const auto& c : cases)
+        script += "resize " + std::to_string (c.width) + " " + std::to_string (c.height)
+                  + "\npump 400\nsize\nbbox 0 0 4000 4000 000000\nevents\n";
+    const auto r = run (script + "close\n");
+
+    ASSERT_EQ (r.exitCode, 0) << r.text();
+
+    // The lines of each resize: from its "resized" line to the next.
+    std::vector<HostRun> perResize;
+    for (const auto& line : r.lines)
+    {
+        if (line.rfind ("resized ", 0) == 0)
+            perResize.emplace_back();
+        if (! perResize.empty())
+            perResize.back().lines.push_back (line);
+    }
+    ASSERT_EQ (perResize.size(), std::size (cases)) << r.text();
+
+    for (size_t i = 0; i < std::size (cases); ++i)
+    {
+        const auto& c = cases[i];
+        const auto& lines = perResize[i];
+        SCOPED_TRACE (std::to_string (c.width) + " x " + std::to_string (c.height));
+        const auto expected = std::to_string (c.expectedWidth) + " " + std::to_string (c.expectedHeight);
+
+        EXPECT_EQ (lines.find ("size"), (std::vector<std::string> { std::to_string (c.expectedWidth), std::to_string (c.expectedHeight),
+                                                                    "window", std::to_string (c.expectedWidth), std::to_string (c.expectedHeight) }))
+            << r.text();
+
+        // The whole window is the editor's: nothing of the host's black shows, nothing is cut.
+        EXPECT_EQ (lines.find ("bbox"), (std::vector<std::string> { "0", "0", std::to_string (c.expectedWidth), std::to_string (c.expectedHeight) }))
+            << r.text();
+
+        // VST2 has the host follow by asking it, as a corner drag does, and asks for nothing else.
+        if (std::string (GetParam().name) == "VST2")
+        {
+            const auto requests = lines.all ("event");
+            EXPECT_FALSE (requests.empty()) << r.text();
+            for (const auto& e : requests)
+                EXPECT_EQ (e.at (0) + " " + e.at (1) + " " + e.at (2), "request_resize " + expected) << r.text();
+        }
+    }
+    EXPECT_TRUE (r.has ("xerrors 0")) << r.text();
+}
+
 TEST_P (EditorWindow, TheChosenSizeIsUsedByTheNextEditor)
 {
     // Closed right after the resize, inside the save delay.
