@@ -38,7 +38,7 @@ namespace
 using mivex::test::KernelCall;
 
 constexpr int kindCount = 6;
-constexpr int logLength = 64;
+constexpr int logLength = 1024;
 
 // Nothing here may allocate, lock or run a guarded static initialiser: these run inside the
 // functions they stand in for. Namespace-scope atomics are initialised before any code runs.

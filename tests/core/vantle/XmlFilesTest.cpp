@@ -3,6 +3,7 @@
 #include "core/vantle/XmlFiles.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
+#include "support/KernelCallCounter.h"
 #include "support/TemporaryDataRoot.h"
 
 #include <gtest/gtest.h>
@@ -397,6 +398,29 @@ TEST (XmlFiles, StaleTemporariesOfCutOffWritesAreRemoved)
     ASSERT_TRUE (vantle::replaceFileAtomically (juce::File (paths.productSettingsFile()), "<MIVEX_GLOBAL_SETTINGS/>"));
     EXPECT_FALSE (settingsFolder.getChildFile (rows[0].name).exists()) << "at the next write";
     EXPECT_TRUE (settingsFolder.getChildFile (rows[4].name).exists());
+}
+
+// A power cut after the rename could leave the new name on a file whose data never reached the
+// disk, or the rename itself undone: the temporary is flushed before the rename, the folder after.
+TEST (XmlFiles, TheTemporaryIsFlushedBeforeTheRenameAndTheFolderAfter)
+{
+    if (! mivex::test::KernelCallCounter::isAvailable())
+        GTEST_SKIP() << "sanitizer builds bring their own file functions";
+
+    mivex::test::TemporaryDataRoot root;
+    const auto file = root.documents().getChildFile ("Settings/MIVEX.zvs");
+    ASSERT_TRUE (vantle::replaceFileAtomically (file, "<MIVEX_GLOBAL_SETTINGS/>"));
+
+    std::vector<std::string> order;
+    {
+        mivex::test::KernelCallCounter::Scope counting;
+        ASSERT_TRUE (vantle::replaceFileAtomically (file, "<MIVEX_GLOBAL_SETTINGS Brightness=\"1\"/>"));
+        for (const auto& call : mivex::test::KernelCallCounter::calls())
+            if (call == "fsync" || call == "rename")
+                order.push_back (call);
+    }
+
+    EXPECT_EQ (order, (std::vector<std::string> { "fsync", "rename", "fsync" }));
 }
 
 } // namespace
