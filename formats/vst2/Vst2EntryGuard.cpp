@@ -7,8 +7,11 @@
 //   short to hold the sysex fields, or that point nowhere (the wrapper reads the dump pointer
 //   and length from beyond a short record);
 // - setParameter values that are no finite number (kept out before they reach any listener);
-// - effSetChunk with no data or a negative size.
+// - effSetChunk with no data or a negative size;
+// - effEditOpen with a window that does not exist (null, or an id the X server does not know).
 // Everything else passes unchanged.
+
+#include "core/vantle/platform/ParentWindow.h"
 
 #include <atomic>
 #include <cmath>
@@ -92,6 +95,10 @@ namespace
         }
 
         if (opcode == effSetChunk && (ptr == nullptr || value < 0))
+            return 0;
+
+        // A null or vanished window would end the host at the wrapper's first X call on it.
+        if (opcode == effEditOpen && ! vantle::platform::parentWindowExists ((std::uintptr_t) ptr))
             return 0;
 
         return wrappedDispatcher.load() (effect, opcode, index, value, ptr, opt);
