@@ -118,6 +118,15 @@ private:
     float left[blockSize] {}, right[blockSize] {};
 };
 
+/** Sends the iteration's piled lists, untimed. */
+void pileLists (benchmark::State& state, Instance& instance)
+{
+    state.PauseTiming();
+    for (int k = 0; k < state.range (0); ++k)
+        instance.sendList();
+    state.ResumeTiming();
+}
+
 void Vst2PiledEventList (benchmark::State& state)
 {
     Instance instance;
@@ -126,11 +135,7 @@ void Vst2PiledEventList (benchmark::State& state)
 
     for (auto _ : state)
     {
-        state.PauseTiming();
-        for (int k = 0; k < state.range (0); ++k)
-            instance.sendList();
-        state.ResumeTiming();
-
+        pileLists (state, instance);
         instance.sendList();
 
         state.PauseTiming();
@@ -147,11 +152,7 @@ void Vst2BlockAfterPiledEventLists (benchmark::State& state)
 
     for (auto _ : state)
     {
-        state.PauseTiming();
-        for (int k = 0; k < state.range (0); ++k)
-            instance.sendList();
-        state.ResumeTiming();
-
+        pileLists (state, instance);
         instance.processBlock();
     }
 }

@@ -74,9 +74,11 @@ Function library (std::atomic<void*>& slot, const char* name) noexcept
     return reinterpret_cast<Function> (found);
 }
 
-#define MIVEX_NEXT(name) \
-    static std::atomic<void*> next_##name##_slot { nullptr }; \
-    const auto next_##name = library<decltype (&::name)> (next_##name##_slot, #name)
+/** Counts the call as kind and makes it on the library's own function. */
+#define MIVEX_COUNT_AND_FORWARD(kind, shownName, name, ...) \
+    static std::atomic<void*> next_##name { nullptr }; \
+    seen (KernelCall::kind, shownName); \
+    return library<decltype (&::name)> (next_##name, #name) (__VA_ARGS__)
 
 } // namespace
 
@@ -114,107 +116,77 @@ int posix_memalign (void** result, size_t alignment, size_t size) noexcept
 // Locks, waits and signals.
 int pthread_mutex_lock (pthread_mutex_t* m) noexcept
 {
-    MIVEX_NEXT (pthread_mutex_lock);
-    seen (KernelCall::lock, "pthread_mutex_lock");
-    return next_pthread_mutex_lock (m);
+    MIVEX_COUNT_AND_FORWARD (lock, "pthread_mutex_lock", pthread_mutex_lock, m);
 }
 
 int pthread_mutex_trylock (pthread_mutex_t* m) noexcept
 {
-    MIVEX_NEXT (pthread_mutex_trylock);
-    seen (KernelCall::lock, "pthread_mutex_trylock");
-    return next_pthread_mutex_trylock (m);
+    MIVEX_COUNT_AND_FORWARD (lock, "pthread_mutex_trylock", pthread_mutex_trylock, m);
 }
 
 int pthread_mutex_timedlock (pthread_mutex_t* m, const struct timespec* until) noexcept
 {
-    MIVEX_NEXT (pthread_mutex_timedlock);
-    seen (KernelCall::lock, "pthread_mutex_timedlock");
-    return next_pthread_mutex_timedlock (m, until);
+    MIVEX_COUNT_AND_FORWARD (lock, "pthread_mutex_timedlock", pthread_mutex_timedlock, m, until);
 }
 
 int pthread_rwlock_rdlock (pthread_rwlock_t* l) noexcept
 {
-    MIVEX_NEXT (pthread_rwlock_rdlock);
-    seen (KernelCall::lock, "pthread_rwlock_rdlock");
-    return next_pthread_rwlock_rdlock (l);
+    MIVEX_COUNT_AND_FORWARD (lock, "pthread_rwlock_rdlock", pthread_rwlock_rdlock, l);
 }
 
 int pthread_rwlock_wrlock (pthread_rwlock_t* l) noexcept
 {
-    MIVEX_NEXT (pthread_rwlock_wrlock);
-    seen (KernelCall::lock, "pthread_rwlock_wrlock");
-    return next_pthread_rwlock_wrlock (l);
+    MIVEX_COUNT_AND_FORWARD (lock, "pthread_rwlock_wrlock", pthread_rwlock_wrlock, l);
 }
 
 int pthread_cond_signal (pthread_cond_t* c) noexcept
 {
-    MIVEX_NEXT (pthread_cond_signal);
-    seen (KernelCall::signal, "pthread_cond_signal");
-    return next_pthread_cond_signal (c);
+    MIVEX_COUNT_AND_FORWARD (signal, "pthread_cond_signal", pthread_cond_signal, c);
 }
 
 int pthread_cond_broadcast (pthread_cond_t* c) noexcept
 {
-    MIVEX_NEXT (pthread_cond_broadcast);
-    seen (KernelCall::signal, "pthread_cond_broadcast");
-    return next_pthread_cond_broadcast (c);
+    MIVEX_COUNT_AND_FORWARD (signal, "pthread_cond_broadcast", pthread_cond_broadcast, c);
 }
 
 int pthread_cond_wait (pthread_cond_t* c, pthread_mutex_t* m)
 {
-    MIVEX_NEXT (pthread_cond_wait);
-    seen (KernelCall::wait, "pthread_cond_wait");
-    return next_pthread_cond_wait (c, m);
+    MIVEX_COUNT_AND_FORWARD (wait, "pthread_cond_wait", pthread_cond_wait, c, m);
 }
 
 int pthread_cond_timedwait (pthread_cond_t* c, pthread_mutex_t* m, const struct timespec* until)
 {
-    MIVEX_NEXT (pthread_cond_timedwait);
-    seen (KernelCall::wait, "pthread_cond_timedwait");
-    return next_pthread_cond_timedwait (c, m, until);
+    MIVEX_COUNT_AND_FORWARD (wait, "pthread_cond_timedwait", pthread_cond_timedwait, c, m, until);
 }
 
 int pthread_cond_clockwait (pthread_cond_t* c, pthread_mutex_t* m, clockid_t clock, const struct timespec* until)
 {
-    MIVEX_NEXT (pthread_cond_clockwait);
-    seen (KernelCall::wait, "pthread_cond_clockwait");
-    return next_pthread_cond_clockwait (c, m, clock, until);
+    MIVEX_COUNT_AND_FORWARD (wait, "pthread_cond_clockwait", pthread_cond_clockwait, c, m, clock, until);
 }
 
 int pthread_join (pthread_t thread, void** result)
 {
-    MIVEX_NEXT (pthread_join);
-    seen (KernelCall::wait, "pthread_join");
-    return next_pthread_join (thread, result);
+    MIVEX_COUNT_AND_FORWARD (wait, "pthread_join", pthread_join, thread, result);
 }
 
 int sem_post (sem_t* s) noexcept
 {
-    MIVEX_NEXT (sem_post);
-    seen (KernelCall::signal, "sem_post");
-    return next_sem_post (s);
+    MIVEX_COUNT_AND_FORWARD (signal, "sem_post", sem_post, s);
 }
 
 int sem_wait (sem_t* s)
 {
-    MIVEX_NEXT (sem_wait);
-    seen (KernelCall::wait, "sem_wait");
-    return next_sem_wait (s);
+    MIVEX_COUNT_AND_FORWARD (wait, "sem_wait", sem_wait, s);
 }
 
 int sem_timedwait (sem_t* s, const struct timespec* until)
 {
-    MIVEX_NEXT (sem_timedwait);
-    seen (KernelCall::wait, "sem_timedwait");
-    return next_sem_timedwait (s, until);
+    MIVEX_COUNT_AND_FORWARD (wait, "sem_timedwait", sem_timedwait, s, until);
 }
 
 int sem_clockwait (sem_t* s, clockid_t clock, const struct timespec* until)
 {
-    MIVEX_NEXT (sem_clockwait);
-    seen (KernelCall::wait, "sem_clockwait");
-    return next_sem_clockwait (s, clock, until);
+    MIVEX_COUNT_AND_FORWARD (wait, "sem_clockwait", sem_clockwait, s, clock, until);
 }
 
 // libstdc++'s atomic waits and notifications reach the futex through syscall().
@@ -235,38 +207,30 @@ long syscall (long number, ...) noexcept
         seen (wakes ? KernelCall::signal : KernelCall::wait, "futex");
     }
 
-    MIVEX_NEXT (syscall);
-    return next_syscall (number, a[0], a[1], a[2], a[3], a[4], a[5]);
+    static std::atomic<void*> next_syscall { nullptr };
+    return library<decltype (&::syscall)> (next_syscall, "syscall") (number, a[0], a[1], a[2], a[3], a[4], a[5]);
 }
 
 //==============================================================================
 // Sleeps.
 int nanosleep (const struct timespec* duration, struct timespec* remaining)
 {
-    MIVEX_NEXT (nanosleep);
-    seen (KernelCall::sleep, "nanosleep");
-    return next_nanosleep (duration, remaining);
+    MIVEX_COUNT_AND_FORWARD (sleep, "nanosleep", nanosleep, duration, remaining);
 }
 
 int clock_nanosleep (clockid_t clock, int flags, const struct timespec* duration, struct timespec* remaining)
 {
-    MIVEX_NEXT (clock_nanosleep);
-    seen (KernelCall::sleep, "clock_nanosleep");
-    return next_clock_nanosleep (clock, flags, duration, remaining);
+    MIVEX_COUNT_AND_FORWARD (sleep, "clock_nanosleep", clock_nanosleep, clock, flags, duration, remaining);
 }
 
 int usleep (useconds_t microseconds)
 {
-    MIVEX_NEXT (usleep);
-    seen (KernelCall::sleep, "usleep");
-    return next_usleep (microseconds);
+    MIVEX_COUNT_AND_FORWARD (sleep, "usleep", usleep, microseconds);
 }
 
 unsigned int sleep (unsigned int seconds)
 {
-    MIVEX_NEXT (sleep);
-    seen (KernelCall::sleep, "sleep");
-    return next_sleep (seconds);
+    MIVEX_COUNT_AND_FORWARD (sleep, "sleep", sleep, seconds);
 }
 
 //==============================================================================
@@ -286,9 +250,7 @@ int open (const char* path, int flags, ...)
     const auto mode = modeArgument (flags, arguments);
     va_end (arguments);
 
-    MIVEX_NEXT (open);
-    seen (KernelCall::file, "open");
-    return next_open (path, flags, mode);
+    MIVEX_COUNT_AND_FORWARD (file, "open", open, path, flags, mode);
 }
 
 int open64 (const char* path, int flags, ...)
@@ -298,9 +260,7 @@ int open64 (const char* path, int flags, ...)
     const auto mode = modeArgument (flags, arguments);
     va_end (arguments);
 
-    MIVEX_NEXT (open64);
-    seen (KernelCall::file, "open");
-    return next_open64 (path, flags, mode);
+    MIVEX_COUNT_AND_FORWARD (file, "open", open64, path, flags, mode);
 }
 
 int openat (int folder, const char* path, int flags, ...)
@@ -310,100 +270,72 @@ int openat (int folder, const char* path, int flags, ...)
     const auto mode = modeArgument (flags, arguments);
     va_end (arguments);
 
-    MIVEX_NEXT (openat);
-    seen (KernelCall::file, "openat");
-    return next_openat (folder, path, flags, mode);
+    MIVEX_COUNT_AND_FORWARD (file, "openat", openat, folder, path, flags, mode);
 }
 
 FILE* fopen (const char* path, const char* mode)
 {
-    MIVEX_NEXT (fopen);
-    seen (KernelCall::file, "fopen");
-    return next_fopen (path, mode);
+    MIVEX_COUNT_AND_FORWARD (file, "fopen", fopen, path, mode);
 }
 
 ssize_t read (int fd, void* data, size_t size)
 {
-    MIVEX_NEXT (read);
-    seen (KernelCall::file, "read");
-    return next_read (fd, data, size);
+    MIVEX_COUNT_AND_FORWARD (file, "read", read, fd, data, size);
 }
 
 ssize_t write (int fd, const void* data, size_t size)
 {
-    MIVEX_NEXT (write);
-    seen (KernelCall::file, "write");
-    return next_write (fd, data, size);
+    MIVEX_COUNT_AND_FORWARD (file, "write", write, fd, data, size);
 }
 
 int close (int fd)
 {
-    MIVEX_NEXT (close);
-    seen (KernelCall::file, "close");
-    return next_close (fd);
+    MIVEX_COUNT_AND_FORWARD (file, "close", close, fd);
 }
 
 int fsync (int fd)
 {
-    MIVEX_NEXT (fsync);
-    seen (KernelCall::file, "fsync");
-    return next_fsync (fd);
+    MIVEX_COUNT_AND_FORWARD (file, "fsync", fsync, fd);
 }
 
 int fdatasync (int fd)
 {
-    MIVEX_NEXT (fdatasync);
-    seen (KernelCall::file, "fdatasync");
-    return next_fdatasync (fd);
+    MIVEX_COUNT_AND_FORWARD (file, "fdatasync", fdatasync, fd);
 }
 
 int rename (const char* from, const char* to) noexcept
 {
-    MIVEX_NEXT (rename);
-    seen (KernelCall::file, "rename");
-    return next_rename (from, to);
+    MIVEX_COUNT_AND_FORWARD (file, "rename", rename, from, to);
 }
 
 int unlink (const char* path) noexcept
 {
-    MIVEX_NEXT (unlink);
-    seen (KernelCall::file, "unlink");
-    return next_unlink (path);
+    MIVEX_COUNT_AND_FORWARD (file, "unlink", unlink, path);
 }
 
 int stat (const char* path, struct stat* info) noexcept
 {
-    MIVEX_NEXT (stat);
-    seen (KernelCall::file, "stat");
-    return next_stat (path, info);
+    MIVEX_COUNT_AND_FORWARD (file, "stat", stat, path, info);
 }
 
 int stat64 (const char* path, struct stat64* info) noexcept
 {
-    MIVEX_NEXT (stat64);
-    seen (KernelCall::file, "stat");
-    return next_stat64 (path, info);
+    MIVEX_COUNT_AND_FORWARD (file, "stat", stat64, path, info);
 }
 
 int lstat (const char* path, struct stat* info) noexcept
 {
-    MIVEX_NEXT (lstat);
-    seen (KernelCall::file, "lstat");
-    return next_lstat (path, info);
+    MIVEX_COUNT_AND_FORWARD (file, "lstat", lstat, path, info);
 }
 
 int lstat64 (const char* path, struct stat64* info) noexcept
 {
-    MIVEX_NEXT (lstat64);
-    seen (KernelCall::file, "lstat");
-    return next_lstat64 (path, info);
+    MIVEX_COUNT_AND_FORWARD (file, "lstat", lstat64, path, info);
 }
 
 int access (const char* path, int mode) noexcept
 {
-    MIVEX_NEXT (access);
-    seen (KernelCall::file, "access");
-    return next_access (path, mode);
+    MIVEX_COUNT_AND_FORWARD (file, "access", access, path, mode);
 }
 } // extern "C"
 
