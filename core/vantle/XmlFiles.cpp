@@ -27,10 +27,13 @@ namespace
     {
         const auto stem = "." + file.getFileNameWithoutExtension() + temporaryMark;
 
+        // A generator of this call's own: the system's is not safe to share between threads,
+        // and the settings, the database and the news cache are written from several.
+        juce::Random random;
+
         for (;;)
         {
-            const auto candidate = file.getSiblingFile (stem + juce::String::toHexString (juce::Random::getSystemRandom().nextInt())
-                                                        + file.getFileExtension());
+            const auto candidate = file.getSiblingFile (stem + juce::String::toHexString (random.nextInt()) + file.getFileExtension());
             if (platform::pathKind (candidate) == platform::PathKind::missing)
                 return candidate;
         }
