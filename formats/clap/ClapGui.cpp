@@ -1,5 +1,7 @@
 #include "formats/clap/ClapGui.h"
 
+#include "core/vantle/platform/ParentWindow.h"
+
 #include <cstring>
 #include <limits>
 
@@ -173,7 +175,8 @@ bool ClapGui::setSize (uint32_t width, uint32_t height)
 
 bool ClapGui::setParent (const clap_window_t& window)
 {
-    if (editor == nullptr || ! isX11 (window.api) || window.x11 == 0)
+    // A window that does not exist would end the host at the first X call on it.
+    if (editor == nullptr || ! isX11 (window.api) || ! vantle::platform::parentWindowExists ((std::uintptr_t) window.x11))
         return false;
 
     if (editor->isOnDesktop())

@@ -295,6 +295,43 @@ TEST_F (ClapGuiCallOrder, EmbeddedX11EditorThroughTheWholeSequence)
     XDestroyWindow (display, parent);
 }
 
+// set_parent with a window id the server does not know returned true, and the next X call on it
+// failed. It is refused now, and the check leaves the host's own X error handler in place.
+TEST_F (ClapGuiCallOrder, AParentWindowThatDoesNotExistIsRefused)
+{
+    auto& host = makeHost (true, true);
+    makePlugin (host);
+    ASSERT_TRUE (gui->create (plugin, CLAP_WINDOW_API_X11, false));
+
+    const XErrorHandler hostHandler = XSetErrorHandler (nullptr);
+    XSetErrorHandler (hostHandler);
+    const int errorsBefore = mivex::windowhost::BareXServer::errorCount();
+
+    for (const clap_xwnd id : { (clap_xwnd) 0xdeadbeef, (clap_xwnd) 1, (clap_xwnd) 0xffffffff, (clap_xwnd) 0 })
+    {
+        clap_window_t window {};
+        window.api = CLAP_WINDOW_API_X11;
+        window.x11 = id;
+        EXPECT_FALSE (gui->set_parent (plugin, &window)) << std::hex << id;
+    }
+    pump (host, 200);
+
+    const XErrorHandler afterwards = XSetErrorHandler (nullptr);
+    XSetErrorHandler (afterwards);
+    EXPECT_EQ (afterwards, hostHandler) << "the host's handler is back";
+    EXPECT_EQ (mivex::windowhost::BareXServer::errorCount(), errorsBefore) << "no X request failed";
+
+    // A real window still takes the editor.
+    const Window parent = XCreateSimpleWindow (display, DefaultRootWindow (display), 0, 0, 1030, 610, 0, 0, 0);
+    XSync (display, False);
+    clap_window_t window {};
+    window.api = CLAP_WINDOW_API_X11;
+    window.x11 = parent;
+    EXPECT_TRUE (gui->set_parent (plugin, &window));
+    gui->destroy (plugin);
+    XDestroyWindow (display, parent);
+}
+
 TEST_F (ClapGuiCallOrder, AHostThatCannotDriveTheEditorIsOfferedItButCreateFailsCleanly)
 {
     // A scanner's bare instance (no extensions at all), a host with descriptors but no timers,

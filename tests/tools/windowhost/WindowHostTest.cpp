@@ -71,13 +71,15 @@ struct HostRun
     }
 };
 
-HostRun runHost (const std::string& plugin, const std::string& script, const std::filesystem::path& folder)
+HostRun runHost (const std::string& plugin, const std::string& script, const std::filesystem::path& folder,
+                 const std::string& options = {})
 {
     const auto scriptFile = folder / "script.txt";
     std::ofstream (scriptFile) << script;
 
     // The timeout turns a hang into a failure instead of a stuck test run.
-    const std::string command = "timeout 120 '" MIVEX_WINDOW_HOST "' '" + plugin + "' --script '" + scriptFile.string() + "' 2>&1";
+    const std::string command = "timeout 120 '" MIVEX_WINDOW_HOST "' '" + plugin + "' --script '" + scriptFile.string() + "' "
+                                + options + " 2>&1";
 
     HostRun run;
     if (FILE* pipe = ::popen (command.c_str(), "r"))
@@ -133,7 +135,7 @@ class EditorWindow : public ::testing::TestWithParam<Format>
 protected:
     mivex::test::TemporaryHome home;
 
-    HostRun run (const std::string& script) { return runHost (GetParam().path, script, home.folder); }
+    HostRun run (const std::string& script, const std::string& options = {}) { return runHost (GetParam().path, script, home.folder, options); }
     std::string shot (const std::string& name) const { return (home.folder / (std::string (GetParam().name) + "-" + name + ".png")).string(); }
 };
 
@@ -348,6 +350,32 @@ TEST_P (EditorWindow, WithGpuDrawingOnTheEditorDrawsAndTakesClicks)
     EXPECT_DOUBLE_EQ (std::stod (r.find ("param").at (1)), 1.0);
     EXPECT_EQ (r.find ("cycles"), (std::vector<std::string> { "5" }));
     EXPECT_TRUE (r.has ("xerrors 0")) << r.text();
+}
+
+// A parent window id that names no window, or none at all: set_parent and effEditOpen took it,
+// and the next X call on it failed; in a host with no X error handler of its own Xlib's default
+// handler then ended the whole host (exit 1). The editor now refuses such a window, creates no
+// window of its own, and the host goes on to open it in a real one.
+TEST_P (EditorWindow, ABogusParentWindowIsRefusedAndTheHostSurvives)
+{
+    const char* const bogus[] = { "0xdeadbeef", "1", "0xffffffff", "0" };
+
+    // A first editor opens and closes, so that the plug-in's own X connection (and the hidden
+    // window that comes with it) exists before the windows are counted.
+    std::string script = "open\npump 300\nclose\npump 100\ntoplevels\n";
+    for (const auto* id : bogus)
+        script += std::string ("open-in ") + id + "\npump 200\n";
+    script += "toplevels\nopen\npump 300\nsize\nclose\n";
+
+    const auto r = run (script, "--fatal-x-errors");
+
+    ASSERT_EQ (r.exitCode, 0) << "the host ended\n" << r.text();
+    int refused = 0;
+    for (const auto& line : r.lines)
+        refused += line == "refused" ? 1 : 0;
+    EXPECT_EQ (refused, (int) std::size (bogus)) << r.text();
+    EXPECT_EQ (r.find ("toplevels", 0), r.find ("toplevels", 1)) << "no window was made\n" << r.text();
+    EXPECT_EQ (r.find ("size", 2), (std::vector<std::string> { "1030", "610", "window", "1030", "610" })) << r.text();
 }
 
 INSTANTIATE_TEST_SUITE_P (Deliverables, EditorWindow,
