@@ -130,7 +130,16 @@ public:
     std::unique_ptr<juce::XmlElement> createStateXml();
     void writePatternsToXml (juce::XmlElement& root);
     void readPatternsFromXml (const juce::XmlElement* root);
-    void applyStateXml (const juce::XmlElement* element, bool asPreset);
+
+    /** Who applies a state, which decides what the host hears of it. */
+    enum class StateSource
+    {
+        user,   // a preset or a paste: each value is set in a change gesture, an edit the host records
+        host    // the host restoring the state it saved: the values are set without a word to the
+                // host, which reads them back itself (a notice would mark its session as changed)
+    };
+
+    void applyStateXml (const juce::XmlElement* element, bool asPreset, StateSource source = StateSource::user);
 
     /** The root tag of the state XML: the product name followed by "_SETTINGS". */
     juce::String stateTag() const;

@@ -3,6 +3,9 @@
 #include "core/MivexProcessor.h"
 #include "editor/MivexPluginWindow.h"
 
+#include <cmath>
+#include <limits>
+
 namespace mivex
 {
 
@@ -62,14 +65,47 @@ void MivexEditor::paint (juce::Graphics& g)
 
 void MivexEditor::resized()
 {
-    if (window != nullptr)
-        applyScale();
+    if (window == nullptr)
+        return;
+
+    // A host may resize our window itself (VST2 has no call that asks first) to any size. Such
+    // a size is brought back to the nearest allowed one; the new size then reaches the host as
+    // after a corner drag (the VST2 wrapper asks for it with audioMasterSizeWindow), and this
+    // nested resize applies the scale.
+    if (! isAllowedSize (getWidth(), getHeight()))
+    {
+        const auto allowed = nearestAllowedSize (getWidth(), getHeight());
+        setSize (allowed.getWidth(), allowed.getHeight());
+        return;
+    }
+
+    applyScale();
+}
+
+bool MivexEditor::isAllowedSize (int width, int height) noexcept
+{
+    // Within a pixel of the aspect: sizeForScale truncates each side on its own.
+    return width >= designWidth / 2 && width <= designWidth * 2
+        && height >= designHeight / 2 && height <= designHeight * 2
+        && std::abs ((double) height * aspectRatio - (double) width) <= aspectRatio + 0.5;
+}
+
+juce::Rectangle<int> MivexEditor::nearestAllowedSize (int width, int height)
+{
+    juce::Rectangle<int> bounds (juce::jmax (1, width), juce::jmax (1, height));
+
+    // Stretched from the bottom-right corner, as a host frame grows, from the last size taken;
+    // no screen limits.
+    const juce::Rectangle<int> anywhere (0, 0, std::numeric_limits<int>::max() / 4, std::numeric_limits<int>::max() / 4);
+    getConstrainer()->checkBounds (bounds, lastAllowedSize, anywhere, false, false, true, true);
+    return bounds;
 }
 
 void MivexEditor::applyScale()
 {
     const double scale = juce::jlimit (minimumScale, maximumScale, (double) getWidth() / (double) designWidth);
     processor.windowScale = scale;
+    lastAllowedSize = getLocalBounds();
 
     window->setTransform (juce::AffineTransform::scale ((float) scale));
     window->setTopLeftPosition (0, 0);

@@ -42,12 +42,19 @@ public:
     /** The editor size for a window scale: each side truncated to whole points. */
     static juce::Rectangle<int> sizeForScale (double scale);
 
+    /** Whether a size lies within the resize limits and the fixed aspect ratio. */
+    static bool isAllowedSize (int width, int height) noexcept;
+
 private:
     void applyScale();
     void resetToDesignSize();
 
+    /** The allowed size nearest to one given from outside, as the resize limits choose it. */
+    juce::Rectangle<int> nearestAllowedSize (int width, int height);
+
     std::unique_ptr<MivexPluginWindow> window;
     MivexProcessor& processor;
+    juce::Rectangle<int> lastAllowedSize; // the size the scale was last applied at
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MivexEditor)
 };

@@ -104,6 +104,7 @@ void PluginNotifications::checkAtStartUp()
     requestAddress = shared.getStringAttribute (news::addressSettingKey, news::defaultBaseAddress).trim()
                      + newsIdentifier + ".zvn";
     cacheFile = juce::File (settings.notificationsCacheFile());
+    removeStaleTemporaries (cacheFile);
 
     if (cacheFile.existsAsFile())
     {
@@ -117,7 +118,7 @@ void PluginNotifications::checkAtStartUp()
     }
     else if (! cacheFile.exists())
     {
-        cacheFile.create();
+        replaceFileAtomically (cacheFile, {});
     }
 
     startThread();

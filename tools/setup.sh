@@ -16,6 +16,6 @@ $SUDO apt-get -o DPkg::Lock::Timeout=600 install -y --no-install-recommends \
     libgl-dev libgtk-3-dev \
     googletest libgtest-dev libgmock-dev libbenchmark-dev \
     clang libclang-rt-14-dev \
-    dpf-plugins-vst \
+    dpf-plugins-vst qtractor \
     sox xvfb xauth fonts-dejavu-core \
     fonts-open-sans xdotool x11-apps imagemagick

@@ -90,7 +90,10 @@ std::optional<SampleBankList> read (const juce::File& samplesFolder, const juce:
     if (! samplesFolder.isDirectory())
         return std::nullopt;
 
-    const auto root = vantle::readXmlFile (samplesFolder.getChildFile (fileName));
+    const auto file = samplesFolder.getChildFile (fileName);
+    vantle::removeStaleTemporaries (file);
+
+    const auto root = vantle::readXmlFile (file);
 
     if (root == nullptr || ! root->getTagName().equalsIgnoreCase (rootTag (productName)))
         return std::nullopt;

@@ -36,6 +36,7 @@ juce::String MivexProcessor::savePresetFile (const juce::File& file)
 void MivexProcessor::loadInitPreset()
 {
     const auto path = settings.presetsFolder() + initPresetName;
+    vantle::removeStaleTemporaries (juce::File (path));
 
     if (juce::File (path).existsAsFile())
     {

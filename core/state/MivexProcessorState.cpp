@@ -196,7 +196,7 @@ void MivexProcessor::readPatternsFromXml (const juce::XmlElement* root)
     }
 }
 
-void MivexProcessor::applyStateXml (const juce::XmlElement* element, bool asPreset)
+void MivexProcessor::applyStateXml (const juce::XmlElement* element, bool asPreset, StateSource source)
 {
     if (element == nullptr || ! element->getTagName().equalsIgnoreCase (stateTag()))
         return;
@@ -228,6 +228,13 @@ void MivexProcessor::applyStateXml (const juce::XmlElement* element, bool asPres
         // Every value we write lies in 0..1; anything else is damage, and the smoothers follow the
         // normalised value, so 5.0 on a mix would be five times the signal.
         x = juce::jlimit (0.0, 1.0, x);
+
+        // setValue still raises parametersChanged through the parameter's own change callback.
+        if (source == StateSource::host)
+        {
+            ranged->setValue ((float) x);
+            continue;
+        }
 
         ranged->beginChangeGesture();
         ranged->setValueNotifyingHost ((float) x);
@@ -269,7 +276,7 @@ bool MivexProcessor::loadHostState (const void* data, int sizeInBytes)
     if (! xml->getTagName().equalsIgnoreCase (stateTag()))
         return false;
 
-    applyStateXml (xml.get(), false);
+    applyStateXml (xml.get(), false, StateSource::host);
     return true;
 }
 

@@ -154,6 +154,7 @@ void MidiLearnMap::load (const juce::XmlElement& root)
 bool MidiLearnMap::loadFile()
 {
     const juce::File file (settings.midiLearnFile());
+    removeStaleTemporaries (file);
 
     if (! file.existsAsFile())
         return false;

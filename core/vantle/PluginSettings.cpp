@@ -22,8 +22,11 @@ namespace
     {
         const juce::File file (path);
 
+        removeStaleTemporaries (file);
+
+        // Created empty through the one safe writer: never opened through a link to elsewhere.
         if (! file.existsAsFile())
-            file.create();
+            replaceFileAtomically (file, {});
 
         std::unique_ptr<juce::XmlElement> parsed = readXmlFile (file);
 

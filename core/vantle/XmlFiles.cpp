@@ -1,6 +1,7 @@
 #include "core/vantle/XmlFiles.h"
 
 #include "core/vantle/XmlReader.h"
+#include "core/vantle/platform/DurableFile.h"
 #include "core/vantle/platform/RegularFile.h"
 
 #include <algorithm>
@@ -13,6 +14,79 @@ namespace
 {
     // Far above any file of ours (a database of 250 banks is well under a megabyte).
     constexpr size_t maximumXmlFileBytes = 32 * 1024 * 1024;
+
+    // A temporary is named as juce::TemporaryFile names hidden ones, which earlier versions
+    // used: ".MIVEX_temp1a2b3c4d.zvs" for MIVEX.zvs.
+    constexpr const char* temporaryMark = "_temp";
+
+    // A temporary older than this belongs to a write that was cut off: a write of ours takes
+    // milliseconds, and one in progress in another instance must not lose its file.
+    constexpr int staleTemporarySeconds = 60;
+
+    juce::File temporarySibling (const juce::File& file)
+    {
+        const auto stem = "." + file.getFileNameWithoutExtension() + temporaryMark;
+
+        // A generator of this call's own: the system's is not safe to share between threads,
+        // and the settings, the database and the news cache are written from several.
+        juce::Random random;
+
+        for (;;)
+        {
+            const auto candidate = file.getSiblingFile (stem + juce::String::toHexString (random.nextInt()) + file.getFileExtension());
+            if (platform::pathKind (candidate) == platform::PathKind::missing)
+                return candidate;
+        }
+    }
+
+    /** "." + any name + "_temp" + hexadecimal digits + the extension. */
+    bool isTemporaryName (const juce::String& name, const juce::String& extension)
+    {
+        if (extension.isEmpty() || ! name.startsWithChar ('.') || ! name.endsWithIgnoreCase (extension))
+            return false;
+
+        const auto body = name.dropLastCharacters (extension.length());
+        const auto mark = body.lastIndexOf (temporaryMark);
+        const auto digits = body.substring (mark + (int) std::strlen (temporaryMark));
+
+        return mark > 1 && digits.isNotEmpty() && digits.length() <= 16 && digits.containsOnly ("0123456789abcdefABCDEF");
+    }
+
+    bool holdsExactly (const juce::File& file, const char* bytes, size_t size)
+    {
+        juce::MemoryBlock current;
+        return platform::readRegularFile (file, size, platform::BoundedRead::whole, current)
+               && current.getSize() == size && (size == 0 || std::memcmp (current.getData(), bytes, size) == 0);
+    }
+
+    /** Whether a file may take the text: a regular file that is empty or holds a document with
+        the text's root element, so a link to it was made by the user for this very file. */
+    bool readsAsTheSameKind (const juce::File& file, const juce::String& text)
+    {
+        juce::MemoryBlock content;
+
+        if (! platform::isRegularFile (file)
+            || ! platform::readRegularFile (file, maximumXmlFileBytes, platform::BoundedRead::whole, content))
+            return false;
+
+        if (content.isEmpty())
+            return true;
+
+        const auto existing = parseXmlDocument (content.getData(), content.getSize());
+        const auto written = parseXmlDocument (text);
+        return existing != nullptr && written != nullptr && existing->getTagName() == written->getTagName();
+    }
+
+    /** The path the new content is renamed over: the file itself, or the target of a link to
+        a file of this kind (a settings file kept in a synced folder), which keeps the link. */
+    juce::File destinationOf (const juce::File& file, const juce::String& text)
+    {
+        if (platform::pathKind (file) != platform::PathKind::symbolicLink)
+            return file;
+
+        const auto target = resolveLinks (file);
+        return readsAsTheSameKind (target, text) ? target : file;
+    }
 }
 
 juce::String xmlToText (const juce::XmlElement& element)
@@ -40,44 +114,65 @@ bool replaceFileAtomically (const juce::File& file, const juce::String& text)
     if (file == juce::File())
         return false;
 
-    // A user's link (a file kept in a synced folder) stays a link: the new content goes to the
-    // file it points at, and the link is left alone.
-    const auto target = resolveLinks (file);
+    const auto destination = destinationOf (file, text);
+    const auto kind = platform::pathKind (destination);
 
-    if (target.isDirectory())
+    if (kind == platform::PathKind::directory)
         return false;
 
     // Unchanged content is not written again: no new modification time, no sync, no wear.
     const auto bytes = (size_t) text.getNumBytesAsUTF8();
-    if (target.existsAsFile() && (size_t) target.getSize() == bytes)
-    {
-        juce::MemoryBlock current;
-        if (platform::readRegularFile (target, bytes, platform::BoundedRead::whole, current)
-            && current.getSize() == bytes && (bytes == 0 || std::memcmp (current.getData(), text.toRawUTF8(), bytes) == 0))
-            return true;
-    }
+    if (kind == platform::PathKind::regularFile && holdsExactly (destination, text.toRawUTF8(), bytes))
+        return true;
 
-    if (! target.getParentDirectory().createDirectory())
+    const auto folder = destination.getParentDirectory();
+    if (! folder.createDirectory())
         return false;
 
-    juce::TemporaryFile temporary (target, juce::TemporaryFile::useHiddenFile);
+    removeStaleTemporaries (destination);
 
+    // Flushed before the rename and the folder after it: after a crash or a power cut the path
+    // holds the old content or the new, whole.
+    const auto temporary = temporarySibling (destination);
+    if (! platform::createFileDurably (temporary, text.toRawUTF8(), bytes))
+        return false;
+
+    if (! platform::renameOver (temporary, destination))
     {
-        juce::FileOutputStream out (temporary.getFile());
-
-        if (out.failedToOpen())
-            return false;
-
-        if (! out.writeText (text, false, false, nullptr))
-            return false;
-
-        out.flush();
-
-        if (out.getStatus().failed())
-            return false;
+        temporary.deleteFile();
+        return false;
     }
 
-    return temporary.overwriteTargetFileWithTemporary();
+    platform::syncFolder (folder);
+    return true;
+}
+
+void removeStaleTemporaries (const juce::File& file)
+{
+    if (file == juce::File())
+        return;
+
+    // A link's new content is written beside its target, so a cut-off write left its temporary there.
+    auto folders = juce::Array<juce::File> { file.getParentDirectory() };
+    if (platform::pathKind (file) == platform::PathKind::symbolicLink)
+        folders.addIfNotAlreadyThere (resolveLinks (file).getParentDirectory());
+
+    const auto extension = file.getFileExtension();
+    const auto staleBefore = juce::Time::getCurrentTime() - juce::RelativeTime::seconds (staleTemporarySeconds);
+
+    for (const auto& folder : folders)
+    {
+        for (const auto& entry : juce::RangedDirectoryIterator (folder, false, ".*" + juce::String (temporaryMark) + "*" + extension,
+                                                                juce::File::findFiles))
+        {
+            const auto& candidate = entry.getFile();
+
+            if (isTemporaryName (candidate.getFileName(), extension)
+                && platform::pathKind (candidate) == platform::PathKind::regularFile
+                && candidate.getLastModificationTime() < staleBefore)
+                candidate.deleteFile();
+        }
+    }
 }
 
 bool writeXmlAtomically (const juce::File& file, const juce::XmlElement& element)

@@ -15,12 +15,23 @@ juce::String xmlToText (const juce::XmlElement& element);
     is no link). */
 juce::File resolveLinks (const juce::File& file);
 
-/** Replaces a file's content in one step: the text goes into a temporary sibling, which is
-    flushed and then renamed over the file. A crash or a full disk leaves the old file whole.
-    A symbolic link is written through to its target and stays a link; content that would not
-    change is not written at all. Creates missing parent folders. Returns false when any step
-    fails. */
+/** Replaces a file's content in one step: the text goes into a new hidden sibling, which is
+    flushed to the disk and renamed over the file, and then the folder is flushed. A crash, a kill
+    or a full disk leaves the old file whole. Nothing but that new file is opened for writing.
+
+    A symbolic link is written through to its target and stays a link only when the target is a
+    regular file that is empty or holds a document with the text's root element (a settings file
+    kept in a synced folder). Any other link (to a device, a folder, another file, or nowhere) is
+    replaced by the new file and its target is left alone. Content that would not change is not
+    written at all. Creates missing parent folders and removes stale temporaries first
+    (removeStaleTemporaries). Returns false when any step fails. */
 bool replaceFileAtomically (const juce::File& file, const juce::String& text);
+
+/** Removes what writes of files like this one left behind when they were cut off: the hidden
+    temporaries replaceFileAtomically names (".MIVEX_temp1a2b3c4d.zvs" for MIVEX.zvs, any name
+    with this file's extension) in its folder and, for a link, in its target's, once they have
+    not changed for a minute (a write in progress in another instance keeps its file). */
+void removeStaleTemporaries (const juce::File& file);
 
 /** xmlToText, written with replaceFileAtomically. */
 bool writeXmlAtomically (const juce::File& file, const juce::XmlElement& element);

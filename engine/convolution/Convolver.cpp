@@ -89,7 +89,9 @@ void Convolver::startBackgroundProcessing()
 
 bool Convolver::waitForBackgroundProcessing (int level, std::int64_t jobCount, double deadlineMs)
 {
-    if (isNonRealtime())
+    const bool offline = isNonRealtime();
+
+    if (offline)
         backgroundThread->notify();
 
     while (! tailJobsFinished (level, jobCount) && isTailJobRunning (level))
@@ -99,7 +101,9 @@ bool Convolver::waitForBackgroundProcessing (int level, std::int64_t jobCount, d
         if (remaining <= 0.0)
             return false;
 
-        if (remaining >= 1.0)
+        // In real time the audio thread watches the job counters and never waits on a kernel
+        // object (the wait lasts half a block at most); offline it sleeps on the tail thread's event.
+        if (offline && remaining >= 1.0)
             jobDone.wait (std::isinf (remaining) ? 100 : (int) remaining);
         else
             std::this_thread::yield();
@@ -110,6 +114,7 @@ bool Convolver::waitForBackgroundProcessing (int level, std::int64_t jobCount, d
 
 void Convolver::tailJobFinished()
 {
+    // Tail thread: wakes an offline caller waiting for this result.
     jobDone.signal();
 }
 

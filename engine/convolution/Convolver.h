@@ -62,7 +62,7 @@ private:
     friend class ConvolverBackgroundThread;
     bool runBackgroundWork();   // tail thread
 
-    juce::WaitableEvent jobDone;           // signalled by the tail thread after every job
+    juce::WaitableEvent jobDone;           // signalled by the tail thread after every job, waited on offline only
     std::atomic<int> pollIntervalMs { 2 };
     std::atomic<double> handOverPeriodMs { 10.0 };
     std::atomic<double> lastHandOverMs { 0.0 };   // written by the audio thread, read by the tail thread

@@ -274,6 +274,7 @@ bool DoubleConvolver::runTailJobs() noexcept
         {
             beforeTailJob();
             runJob (level, job);
+            tailJobFinished();
             didWork = true;
             k = 0;
         }
@@ -300,8 +301,9 @@ void DoubleConvolver::runJob (TailLevel& level, std::int64_t job) noexcept
 
     level.stage.process (slot.input.data(), result, level.blockSize);
 
+    // The result is handed over by this store alone: a job the caller runs itself (in
+    // awaitJobs) never signals anything, so the audio thread makes no call into the kernel.
     level.jobsFinished.store (job + 1, std::memory_order_release);
-    tailJobFinished();
 }
 
 } // namespace mivex

@@ -109,7 +109,8 @@ protected:
     /** Called on the tail thread when it has taken a job, before running it. */
     virtual void beforeTailJob() {}
 
-    /** Called on the thread that ran a tail job, right after it finished. */
+    /** Called on the tail thread right after it finished a job (never for a job the caller
+        ran itself). */
     virtual void tailJobFinished() {}
 
     /** Runs published jobs that have not finished yet, the smallest level's first; returns

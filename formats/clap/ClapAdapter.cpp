@@ -625,7 +625,8 @@ bool ClapAdapter::loadState (const clap_istream_t& stream)
 
     bool loaded = false;
     {
-        // The host learns the new values from one rescan, not from a stream of change events.
+        // The host is restoring a state of its own and reads the values back itself: no change
+        // events and no rescan, which hosts take for edits (a reopened session marked as changed).
         // The processor reads the bytes with its guarded reader and says whether it took them.
         const ClapParameterChanges::ScopedSilence silence;
         if (auto* ours = dynamic_cast<vantle::VantleProcessor*> (processor.get()))
@@ -640,13 +641,7 @@ bool ClapAdapter::loadState (const clap_istream_t& stream)
         }
     }
 
-    if (! loaded)
-        return false;
-
-    if (hostParams != nullptr && hostParams->rescan != nullptr)
-        hostParams->rescan (host, CLAP_PARAM_RESCAN_VALUES);
-
-    return true;
+    return loaded;
 }
 
 } // namespace mivex::clap

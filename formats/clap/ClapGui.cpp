@@ -1,5 +1,7 @@
 #include "formats/clap/ClapGui.h"
 
+#include "core/vantle/platform/ParentWindow.h"
+
 #include <cstring>
 #include <limits>
 
@@ -22,6 +24,7 @@ ClapGui::ClapGui (const clap_host_t* h, juce::AudioProcessor& p, bool hostTimers
 {
     hostGui = hostExtension<clap_host_gui_t> (CLAP_EXT_GUI);
     hostFds = hostExtension<clap_host_posix_fd_support_t> (CLAP_EXT_POSIX_FD_SUPPORT);
+    hostLog = hostExtension<clap_host_log_t> (CLAP_EXT_LOG);
 }
 
 ClapGui::~ClapGui()
@@ -42,8 +45,9 @@ const Extension* ClapGui::hostExtension (const char* id) const
 bool ClapGui::isApiSupported (const char* api, bool isFloating) const
 {
    #if JUCE_LINUX || JUCE_BSD
-    // Without the host's timer nothing would ever repaint the editor or run its timers.
-    return isX11 (api) && ! isFloating && hostDrivesTimers && processor.hasEditor();
+    // What the plug-in can show, whatever this host offers: a host's scanner asks a bare test
+    // instance, and create refuses an instance whose host cannot run the editor.
+    return isX11 (api) && ! isFloating && processor.hasEditor();
    #else
     juce::ignoreUnused (api, isFloating);
     return false;
@@ -64,6 +68,13 @@ bool ClapGui::create (const char* api, bool isFloating)
 {
     if (editor != nullptr || ! isApiSupported (api, isFloating))
         return false;
+
+    // Without the host's timer nothing would ever repaint the editor or run its timers.
+    if (! hostDrivesTimers)
+    {
+        logWarning ("MIVEX: the editor stays closed: this host offers no timer support (clap.timer-support) to run it.");
+        return false;
+    }
 
     editor.reset (processor.createEditorIfNeeded());
     if (editor == nullptr)
@@ -164,7 +175,8 @@ bool ClapGui::setSize (uint32_t width, uint32_t height)
 
 bool ClapGui::setParent (const clap_window_t& window)
 {
-    if (editor == nullptr || ! isX11 (window.api) || window.x11 == 0)
+    // A window that does not exist would end the host at the first X call on it.
+    if (editor == nullptr || ! isX11 (window.api) || ! vantle::platform::parentWindowExists ((std::uintptr_t) window.x11))
         return false;
 
     if (editor->isOnDesktop())
@@ -203,6 +215,14 @@ void ClapGui::onFd (int fd, clap_posix_fd_flags_t)
    #else
     juce::ignoreUnused (fd);
    #endif
+}
+
+void ClapGui::logWarning (const char* message) const
+{
+    if (hostLog != nullptr && hostLog->log != nullptr)
+        hostLog->log (host, CLAP_LOG_WARNING, message);
+    else
+        juce::Logger::writeToLog (message);
 }
 
 //==============================================================================

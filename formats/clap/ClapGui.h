@@ -32,7 +32,8 @@ class ClapGui
 {
 public:
     /** hostTimers: whether the host drives the adapter's timer, without which JUCE's
-        messages (repaints, timers) would never run. */
+        messages (repaints, timers) would never run. The editor is offered either way (a
+        host's scanner asks an instance whose host offers nothing); only create needs it. */
     ClapGui (const clap_host_t* host, juce::AudioProcessor& processor, bool hostTimers);
     ~ClapGui() override;
 
@@ -60,6 +61,8 @@ private:
     const Extension* hostExtension (const char* id) const;
 
     juce::Rectangle<int> constrainedSize (uint32_t width, uint32_t height) const;
+    /** To the host's log when it keeps one, else to JUCE's (standard error). */
+    void logWarning (const char* message) const;
     void registerDescriptors();
     void unregisterDescriptors();
 
@@ -73,6 +76,7 @@ private:
     const bool hostDrivesTimers;
     const clap_host_gui_t* hostGui = nullptr;
     const clap_host_posix_fd_support_t* hostFds = nullptr;
+    const clap_host_log_t* hostLog = nullptr;
 
     std::unique_ptr<juce::AudioProcessorEditor> editor;
     std::set<int> registeredFds;

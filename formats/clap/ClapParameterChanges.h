@@ -36,7 +36,7 @@ public:
     };
 
     /** Changes made on the calling thread during the scope's lifetime are not reported
-        (a state load, after which the host rescans every value). */
+        (a state load by the host, which reads the values back itself). */
     struct ScopedSilence
     {
         ScopedSilence() noexcept;

@@ -3,22 +3,26 @@
 // this file hands the host that record with guards in front of the calls on which the wrapper
 // trusts the host too far:
 // - process calls with a negative sample count (the wrapper sizes and copies buffers by it);
-// - effProcessEvents lists with null entries or system-exclusive events whose record is too
-//   short to hold the sysex fields, or that point nowhere (the wrapper reads the dump pointer
-//   and length from beyond a short record);
+// - effProcessEvents lists: the wrapper inserts each event by walking every event queued since
+//   the last process call, so lists sent again and again without a process call between got
+//   slower with every list. Each instance queues its events here instead (Vst2EventQueue: a
+//   list costs only its own events, one block takes a bounded number, the rest is dropped and
+//   counted) and the wrapper gets them in one list just before it processes. Null entries and
+//   system-exclusive events whose record is too short to hold the sysex fields, or that point
+//   nowhere, are left out (the wrapper reads the dump pointer and length from beyond a short record);
 // - setParameter values that are no finite number (kept out before they reach any listener);
-// - effSetChunk with no data or a negative size.
+// - effSetChunk with no data or a negative size;
+// - effEditOpen with a window that does not exist (null, or an id the X server does not know).
 // Everything else passes unchanged.
+
+#include "Vst2EventQueues.h"
+
+#include "core/vantle/platform/ParentWindow.h"
 
 #include <atomic>
 #include <cmath>
 #include <cstdint>
-
-namespace mivex::vst2
-{
-#include "pluginterfaces/vst2.x/aeffect.h"
-#include "pluginterfaces/vst2.x/aeffectx.h"
-}
+#include <new>
 
 using mivex::vst2::AEffect;
 using mivex::vst2::audioMasterCallback;
@@ -37,82 +41,93 @@ namespace
     std::atomic<AEffectProcessDoubleProc> wrappedProcessDoubleReplacing { nullptr };
     std::atomic<AEffectSetParameterProc> wrappedSetParameter { nullptr };
 
-    // The largest event list passed on at once; the rest of a longer list is dropped (hosts send
-    // a few hundred at most). The filtered copy lives on the audio thread's stack.
-    constexpr int maximumEvents = 2048;
+    // The most entries of one event list that are read; the rest are dropped (hosts send a few
+    // hundred at most).
+    constexpr int maximumListEntries = 2048;
 
-    // The largest system-exclusive message passed on.
-    constexpr VstInt32 maximumSysexBytes = 1 << 16;
-
-    struct EventList
+    VstIntPtr queueEvents (AEffect* effect, const VstEvents* events) noexcept
     {
-        VstInt32 numEvents;
-        VstIntPtr reserved;
-        VstEvent* events[maximumEvents];
-    };
+        if (events == nullptr || events->numEvents <= 0)
+            return 0;
 
-    bool isUsableEvent (const VstEvent* event) noexcept
+        auto* queue = Vst2EventQueues::find (effect);
+        if (queue == nullptr)
+            return 0;
+
+        const int readable = events->numEvents < maximumListEntries ? events->numEvents : maximumListEntries;
+        int read = 0;
+
+        for (; read < readable && ! queue->isFull(); ++read)
+            if (const auto* event = events->events[read]; event != nullptr)
+                queue->add (*event);
+
+        queue->drop (events->numEvents - read);
+        return 1;
+    }
+
+    /** Gives the wrapper the block's events right before it processes the block. */
+    void handOverEvents (AEffect* effect) noexcept
     {
-        if (event == nullptr)
-            return false;
+        if (auto* queue = Vst2EventQueues::find (effect))
+        {
+            if (auto* list = queue->handOver())
+                wrappedDispatcher.load() (effect, effProcessEvents, 0, 0, list, 0.0f);
 
-        if (event->type != kVstSysExType)
-            return true;
-
-        // A short record typed as sysex carries no dump fields; its "pointer" is whatever follows.
-        constexpr auto sysexRecordBytes = (VstInt32) (sizeof (VstMidiSysexEvent) - 2 * sizeof (VstInt32));
-        if (event->byteSize < sysexRecordBytes)
-            return false;
-
-        const auto* sysex = reinterpret_cast<const VstMidiSysexEvent*> (event);
-        return sysex->sysexDump != nullptr && sysex->dumpBytes > 0 && sysex->dumpBytes <= maximumSysexBytes;
+            queue->clear();
+        }
     }
 
     VstIntPtr VSTCALLBACK dispatcher (AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt)
     {
         if (opcode == effProcessEvents)
-        {
-            const auto* events = static_cast<const VstEvents*> (ptr);
-            if (events == nullptr || events->numEvents <= 0)
-                return 0;
-
-            EventList kept;
-            kept.numEvents = 0;
-            kept.reserved = 0;
-
-            const int count = events->numEvents < maximumEvents ? events->numEvents : maximumEvents;
-            for (int i = 0; i < count; ++i)
-                if (isUsableEvent (events->events[i]))
-                    kept.events[kept.numEvents++] = events->events[i];
-
-            if (kept.numEvents == 0)
-                return 0;
-
-            return wrappedDispatcher.load() (effect, opcode, index, value, &kept, opt);
-        }
+            return queueEvents (effect, static_cast<const VstEvents*> (ptr));
 
         if (opcode == effSetChunk && (ptr == nullptr || value < 0))
             return 0;
 
-        return wrappedDispatcher.load() (effect, opcode, index, value, ptr, opt);
+        // A null or vanished window would end the host at the wrapper's first X call on it.
+        if (opcode == effEditOpen && ! vantle::platform::parentWindowExists ((std::uintptr_t) ptr))
+            return 0;
+
+        // The wrapper empties its MIDI buffer when processing resumes: events sent before
+        // belong to no block.
+        if (opcode == effMainsChanged && value != 0)
+            if (auto* queue = Vst2EventQueues::find (effect))
+                queue->clear();
+
+        const auto result = wrappedDispatcher.load() (effect, opcode, index, value, ptr, opt);
+
+        if (opcode == effClose)
+            Vst2EventQueues::release (effect);
+
+        return result;
     }
 
     void VSTCALLBACK processReplacing (AEffect* effect, float** inputs, float** outputs, VstInt32 sampleFrames)
     {
-        if (sampleFrames > 0 && outputs != nullptr)
-            wrappedProcessReplacing.load() (effect, inputs, outputs, sampleFrames);
+        if (sampleFrames <= 0 || outputs == nullptr)
+            return;
+
+        handOverEvents (effect);
+        wrappedProcessReplacing.load() (effect, inputs, outputs, sampleFrames);
     }
 
     void VSTCALLBACK process (AEffect* effect, float** inputs, float** outputs, VstInt32 sampleFrames)
     {
-        if (sampleFrames > 0 && outputs != nullptr)
-            wrappedProcess.load() (effect, inputs, outputs, sampleFrames);
+        if (sampleFrames <= 0 || outputs == nullptr)
+            return;
+
+        handOverEvents (effect);
+        wrappedProcess.load() (effect, inputs, outputs, sampleFrames);
     }
 
     void VSTCALLBACK processDoubleReplacing (AEffect* effect, double** inputs, double** outputs, VstInt32 sampleFrames)
     {
-        if (sampleFrames > 0 && outputs != nullptr)
-            wrappedProcessDoubleReplacing.load() (effect, inputs, outputs, sampleFrames);
+        if (sampleFrames <= 0 || outputs == nullptr)
+            return;
+
+        handOverEvents (effect);
+        wrappedProcessDoubleReplacing.load() (effect, inputs, outputs, sampleFrames);
     }
 
     void VSTCALLBACK setParameter (AEffect* effect, VstInt32 index, float value)
@@ -147,5 +162,6 @@ extern "C" __attribute__ ((visibility ("default"))) AEffect* VSTPluginMain (audi
     capture (wrappedProcessReplacing, effect->processReplacing, &processReplacing);
     capture (wrappedProcessDoubleReplacing, effect->processDoubleReplacing, &processDoubleReplacing);
     capture (wrappedSetParameter, effect->setParameter, &setParameter);
+    Vst2EventQueues::claim (effect);
     return effect;
 }

@@ -98,18 +98,23 @@ TEST_F (MivexEditorTest, HostResizeSetsTheScaleWithinLimits)
     MivexProcessor processor;
     auto editor = openEditor (processor);
 
-    struct Row { int width, height; double scale; };
+    // A size outside the limits or the aspect is brought back to the nearest allowed one.
+    struct Row { int width, height; double scale; int takenWidth, takenHeight; };
     const Row rows[] = {
-        { 700, 414, 700.0 / 1030.0 },
-        { 515, 305, 0.5 },
-        { 2060, 1220, 2.0 },
-        { 300, 178, 0.5 },     // the scale never leaves 0.5..2
-        { 3000, 1777, 2.0 },
+        { 700, 414, 700.0 / 1030.0, 700, 414 },
+        { 515, 305, 0.5, 515, 305 },
+        { 2060, 1220, 2.0, 2060, 1220 },
+        { 300, 178, 0.5, 515, 305 },     // the scale never leaves 0.5..2
+        { 3000, 1777, 2.0, 2060, 1220 },
+        { 1030, 300, 1.0, 1030, 610 },   // the width stays, the height follows the aspect
+        { 1287, 762, 1287.0 / 1030.0, 1287, 762 }, // 1.25 truncated on each side is allowed
     };
 
     for (const auto& row : rows)
     {
         editor->setSize (row.width, row.height);
+        EXPECT_EQ (editor->getWidth(), row.takenWidth) << row.width << " x " << row.height;
+        EXPECT_EQ (editor->getHeight(), row.takenHeight) << row.width << " x " << row.height;
         EXPECT_DOUBLE_EQ (processor.windowScale, row.scale) << row.width;
         EXPECT_FLOAT_EQ (editor->getWindow()->getTransform().mat00, (float) row.scale);
         EXPECT_EQ (editor->getWindow()->getPosition(), juce::Point<int>());

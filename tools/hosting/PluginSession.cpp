@@ -91,4 +91,11 @@ std::vector<std::string> PluginSession::parameterIds() const
     return ids;
 }
 
+std::vector<std::string> PluginSession::takeNotices()
+{
+    auto taken = std::move (notices);
+    notices.clear();
+    return taken;
+}
+
 } // namespace mivex::hosting

@@ -135,8 +135,15 @@ public:
     virtual std::vector<uint8_t> saveState() = 0;
     virtual bool loadState (const std::vector<uint8_t>& state, std::string& error) = 0;
 
+    /** What the plug-in told the host since the last call, in order, one line each in the
+        format's own words: VST2 "audioMasterAutomate 3", "audioMasterBeginEdit 3",
+        "audioMasterUpdateDisplay", ...; CLAP "param_value 3", "param_gesture_begin 3",
+        "rescan values", "mark_dirty", ... (parameters by their index in the host's list). */
+    std::vector<std::string> takeNotices();
+
 protected:
     PluginInfo pluginInfo;   // filled in by each format's session when it opens the instance
+    std::vector<std::string> notices; // the session's thread
 };
 
 } // namespace mivex::hosting

@@ -207,18 +207,26 @@ struct Instance
     }
 };
 
+/** The main thread's services of every instance: its editor window, its idle work; what the
+    plug-in told the host is not kept (a host that kept it would grow by it). */
+void service (std::vector<Instance>& instances)
+{
+    for (auto& i : instances)
+    {
+        if (i.window != nullptr)
+            i.window->processEvents();
+        i.session->idle();
+        i.session->takeNotices();
+    }
+}
+
 /** The main thread's own work for a while: every instance's idle services and editor windows. */
 void settle (std::vector<Instance>& instances, int milliseconds)
 {
     const auto end = Clock::now() + std::chrono::milliseconds (milliseconds);
     do
     {
-        for (auto& i : instances)
-        {
-            if (i.window != nullptr)
-                i.window->processEvents();
-            i.session->idle();
-        }
+        service (instances);
         std::this_thread::sleep_for (std::chrono::milliseconds (10));
     }
     while (Clock::now() < end);
@@ -234,13 +242,7 @@ void playPaced (std::vector<Instance>& instances, AudioThread& audio, int millis
     for (auto due = start; Clock::now() < start + std::chrono::milliseconds (milliseconds); due += period)
     {
         audio.run ([&] { playing.renderBlocks (4); });
-
-        for (auto& i : instances)
-        {
-            if (i.window != nullptr)
-                i.window->processEvents();
-            i.session->idle();
-        }
+        service (instances);
 
         std::this_thread::sleep_until (due + period);
     }

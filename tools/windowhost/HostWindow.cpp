@@ -11,9 +11,10 @@
 
 namespace mivex::windowhost
 {
-HostWindow::HostWindow()
+HostWindow::HostWindow (bool fatalXErrors)
 {
-    BareXServer::installNonFatalErrorHandler();
+    if (! fatalXErrors)
+        BareXServer::installNonFatalErrorHandler();
 
     display = XOpenDisplay (nullptr);
     if (display == nullptr)
@@ -61,15 +62,28 @@ void HostWindow::size (int& width, int& height) const
     height = (int) h;
 }
 
+namespace
+{
+    int countChildren (Display* display, Window window)
+    {
+        Window root, parent, *children = nullptr;
+        unsigned count = 0;
+        if (XQueryTree (display, window, &root, &parent, &children, &count) == 0)
+            return -1;
+        if (children != nullptr)
+            XFree (children);
+        return (int) count;
+    }
+}
+
 int HostWindow::childCount() const
 {
-    Window root, parent, *children = nullptr;
-    unsigned count = 0;
-    if (XQueryTree (display, window, &root, &parent, &children, &count) == 0)
-        return -1;
-    if (children != nullptr)
-        XFree (children);
-    return (int) count;
+    return countChildren (display, window);
+}
+
+int HostWindow::topLevelCount() const
+{
+    return countChildren (display, DefaultRootWindow (display));
 }
 
 void HostWindow::processEvents()

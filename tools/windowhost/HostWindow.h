@@ -10,11 +10,12 @@ namespace mivex::windowhost
 
 /** The host's own top-level X11 window that a plug-in editor is embedded in. Works on a bare
     X server without a window manager: the atoms that toolkits look up are created up front, and
-    X errors are counted and reported instead of ending the process. */
+    X errors are counted and reported instead of ending the process, unless fatalXErrors asks
+    for a host with no error handler of its own (Xlib's default ends it at the first error). */
 class HostWindow
 {
 public:
-    HostWindow();
+    explicit HostWindow (bool fatalXErrors = false);
     ~HostWindow();
 
     bool isValid() const { return display != nullptr && window != 0; }
@@ -27,6 +28,9 @@ public:
 
     /** The number of X windows directly inside the host's window. */
     int childCount() const;
+
+    /** The number of top-level X windows on the screen, every client's. */
+    int topLevelCount() const;
 
     /** Handles the host window's own pending events; never blocks. */
     void processEvents();

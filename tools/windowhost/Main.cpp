@@ -1,12 +1,14 @@
 // mivex-window-host: a small plug-in host with a real X11 window, for the editor tests and for
 // trying an editor by hand (under Xvfb or on a desktop).
 //
-//   mivex-window-host PLUGIN [--script FILE]
+//   mivex-window-host PLUGIN [--script FILE] [--fatal-x-errors]
 //
 // PLUGIN is a .clap (loaded through clap_entry) or a VST2 .so (through VSTPluginMain). The
 // script (standard input without --script) has one command per line; '#' starts a comment:
 //
 //   open                   open the editor in the host's window (prints "size W H")
+//   open-in WINDOW         open the editor in any window id (decimal or 0x hex), as a host
+//                          passes it on; prints "size W H", or "refused" (the editor is closed)
 //   close                  close the editor
 //   pump MS                run the event loops for MS milliseconds
 //   size                   print the editor's size and the host window's ("size W H window W H")
@@ -18,6 +20,7 @@
 //   colours                print "colours N", the number of distinct colours in the window
 //   count RGB              print "count RGB N", how many pixels have exactly the colour RGB (hex)
 //   children               print "children N", the X windows inside the host's window
+//   toplevels              print "toplevels N", the top-level X windows of every client
 //   rss                    print "rss KB", the host process's resident memory
 //   param INDEX            print "param INDEX VALUE NAME" as the host reads it
 //   params                 print every parameter the same way
@@ -26,7 +29,9 @@
 //   cycles N               open and close the editor N times
 //   events                 print what the plug-in told the host since the last call
 //
-// X errors never end the host; "xerrors N" is printed at the end.
+// X errors never end the host; "xerrors N" is printed at the end. With --fatal-x-errors the host
+// installs no X error handler, as many hosts do: Xlib's default handler then ends it (exit 1)
+// at the first error a plug-in causes.
 
 #include "HostWindow.h"
 #include "WindowPlugin.h"
@@ -142,6 +147,21 @@ int run (WindowPlugin& plugin, HostWindow& window, std::istream& script)
         {
             if (! openEditor (plugin, window)) { std::cout << "error open\n"; ++failures; }
         }
+        else if (command == "open-in")
+        {
+            std::string id;
+            words >> id;
+            int width = 0, height = 0;
+            if (plugin.openEditor ((Window) std::stoul (id.empty() ? "0" : id, nullptr, 0), width, height))
+            {
+                std::cout << "size " << width << " " << height << "\n";
+            }
+            else
+            {
+                plugin.closeEditor();
+                std::cout << "refused\n";
+            }
+        }
         else if (command == "close")
         {
             plugin.closeEditor();
@@ -249,6 +269,10 @@ int run (WindowPlugin& plugin, HostWindow& window, std::istream& script)
         {
             std::cout << "children " << window.childCount() << "\n";
         }
+        else if (command == "toplevels")
+        {
+            std::cout << "toplevels " << window.topLevelCount() << "\n";
+        }
         else if (command == "rss")
         {
             long pages = 0, resident = 0;
@@ -311,23 +335,37 @@ int main (int argc, char** argv)
 {
     if (argc < 2)
     {
-        std::cerr << "usage: mivex-window-host PLUGIN [--script FILE]\n";
+        std::cerr << "usage: mivex-window-host PLUGIN [--script FILE] [--fatal-x-errors]\n";
         return 2;
     }
 
     const std::string path = argv[1];
     std::ifstream scriptFile;
-    if (argc >= 4 && std::string (argv[2]) == "--script")
+    bool fatalXErrors = false;
+    for (int i = 2; i < argc; ++i)
     {
-        scriptFile.open (argv[3]);
-        if (! scriptFile)
+        const std::string option = argv[i];
+        if (option == "--fatal-x-errors")
         {
-            std::cerr << "cannot read " << argv[3] << "\n";
+            fatalXErrors = true;
+        }
+        else if (option == "--script" && i + 1 < argc)
+        {
+            scriptFile.open (argv[++i]);
+            if (! scriptFile)
+            {
+                std::cerr << "cannot read " << argv[i] << "\n";
+                return 2;
+            }
+        }
+        else
+        {
+            std::cerr << "unknown option " << option << "\n";
             return 2;
         }
     }
 
-    HostWindow window;
+    HostWindow window (fatalXErrors);
     if (! window.isValid())
     {
         std::cerr << "no X display (run under xvfb-run)\n";

@@ -1,10 +1,14 @@
 #include "core/MivexProcessor.h"
+#include "core/vantle/PluginSettings.h"
 #include "core/vantle/XmlFiles.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
+#include "support/KernelCallCounter.h"
 #include "support/TemporaryDataRoot.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace
 {
@@ -139,7 +143,7 @@ TEST (XmlFiles, AtomicWritesGoThroughLinksToTheirTarget)
 {
     mivex::test::TemporaryDataRoot root;
     const auto synced = root.documents().getChildFile ("Synced/MIVEX.zml");
-    ASSERT_TRUE (vantle::replaceFileAtomically (synced, "first"));
+    ASSERT_TRUE (vantle::replaceFileAtomically (synced, "<MIVEX_MidiLearn/>"));
 
     const auto link = root.documents().getChildFile ("Settings/MIVEX.zml");
     ASSERT_TRUE (link.getParentDirectory().createDirectory());
@@ -151,7 +155,7 @@ TEST (XmlFiles, AtomicWritesGoThroughLinksToTheirTarget)
 
     for (const auto& path : { link, second })
     {
-        const juce::String text = "written through " + path.getFileName();
+        const juce::String text = "<MIVEX_MidiLearn EchoMix=\"" + juce::String (path.getFileName().length()) + "\"/>";
         ASSERT_TRUE (vantle::replaceFileAtomically (path, text));
         EXPECT_TRUE (path.isSymbolicLink());
         EXPECT_EQ (synced.loadFileAsString(), text);
@@ -198,6 +202,225 @@ TEST (XmlFiles, TheMidiLearnFileStaysALinkAcrossLoads)
 
     EXPECT_TRUE (link.isSymbolicLink());
     EXPECT_TRUE (synced.loadFileAsString().contains ("EchoMix=\"74\""));
+}
+
+} // namespace
+
+namespace
+{
+
+/** The path itself, its link not followed, is a regular file. */
+bool isRegularFileItself (const juce::File& file)
+{
+    struct stat info {};
+    return ::lstat (file.getFullPathName().toRawUTF8(), &info) == 0 && S_ISREG (info.st_mode);
+}
+
+// A link in the data folder let a write replace whatever it pointed at: a user's text file by
+// the sample database, a device node by a settings file. Only a regular file of the written
+// kind (or an empty one) is written through; any other link is replaced by the new file.
+TEST (XmlFiles, ALinkIsWrittenThroughOnlyToAFileOfItsOwnKind)
+{
+    const juce::String written = "<MIVEX_GLOBAL_SETTINGS Brightness=\"2\"/>";
+
+    enum class Target { sameKind, empty, userText, otherDocument, fifo, folder, missing, loop };
+    struct Row { const char* name; Target target; bool writtenThrough; };
+    const Row rows[] = {
+        { "a settings file", Target::sameKind, true },
+        { "an empty file", Target::empty, true },
+        { "a user's text file", Target::userText, false },
+        { "a document of another kind", Target::otherDocument, false },
+        { "a FIFO (as a device node)", Target::fifo, false },
+        { "a folder", Target::folder, false },
+        { "nothing", Target::missing, false },
+        { "a loop of links", Target::loop, false },
+    };
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.name);
+        mivex::test::TemporaryDataRoot root;
+        const auto elsewhere = root.documents().getChildFile ("Elsewhere");
+        ASSERT_TRUE (elsewhere.createDirectory());
+        const auto target = elsewhere.getChildFile ("target");
+        const auto link = root.documents().getChildFile ("Settings/MIVEX.zvs");
+        ASSERT_TRUE (link.getParentDirectory().createDirectory());
+
+        juce::String before;
+        switch (row.target)
+        {
+            case Target::sameKind:      before = "<MIVEX_GLOBAL_SETTINGS Brightness=\"1\"/>"; break;
+            case Target::empty:         break;
+            case Target::userText:      before = "my notes, kept nowhere else"; break;
+            case Target::otherDocument: before = "<Letter to=\"me\"/>"; break;
+            default:                    break;
+        }
+
+        switch (row.target)
+        {
+            case Target::fifo:    ASSERT_EQ (::mkfifo (target.getFullPathName().toRawUTF8(), 0644), 0); break;
+            case Target::folder:  ASSERT_TRUE (target.createDirectory()); break;
+            case Target::missing: break;
+            case Target::loop:    ASSERT_TRUE (link.createSymbolicLink (target, true)); break;
+            default:              ASSERT_TRUE (target.replaceWithText (before)); break;
+        }
+
+        ASSERT_TRUE (target.createSymbolicLink (link, true));
+
+        ASSERT_TRUE (vantle::replaceFileAtomically (link, written));
+        EXPECT_EQ (link.loadFileAsString(), written);
+
+        if (row.writtenThrough)
+        {
+            EXPECT_TRUE (link.isSymbolicLink());
+            EXPECT_EQ (target.loadFileAsString(), written);
+            continue;
+        }
+
+        EXPECT_FALSE (link.isSymbolicLink()) << "the link itself is replaced";
+        EXPECT_TRUE (isRegularFileItself (link));
+
+        struct stat info {};
+        const bool targetExists = ::lstat (target.getFullPathName().toRawUTF8(), &info) == 0;
+        switch (row.target)
+        {
+            case Target::fifo:    EXPECT_TRUE (targetExists && S_ISFIFO (info.st_mode)); break;
+            case Target::folder:  EXPECT_TRUE (targetExists && S_ISDIR (info.st_mode)); break;
+            case Target::missing: EXPECT_FALSE (targetExists) << "nothing is created through the link"; break;
+            case Target::loop:    EXPECT_TRUE (targetExists && S_ISLNK (info.st_mode)); break;
+            default:              EXPECT_EQ (target.loadFileAsString(), before); break;
+        }
+
+        EXPECT_EQ (elsewhere.getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*"), targetExists ? 1 : 0)
+            << "no temporary left there";
+    }
+}
+
+// Each file the plug-in writes, found as a link to a user's file: the file it points at stays
+// as it was, and the plug-in's file takes the link's place.
+TEST (XmlFiles, NoFileOfThePluginOverwritesWhatALinkPointsAt)
+{
+    mivex::test::TemporaryDataRoot root;
+    const auto userFile = root.documents().getChildFile ("Letters/letter.txt");
+    ASSERT_TRUE (userFile.getParentDirectory().createDirectory());
+    ASSERT_TRUE (userFile.replaceWithText ("Dear diary"));
+
+    vantle::PluginSettings paths ("MIVEX", "Zentavo");
+    const juce::File database = juce::File (paths.defaultSamplesFolder()).getChildFile ("MIVEX.zdb");
+    const juce::File product (paths.productSettingsFile());
+    const juce::File shared (paths.sharedSettingsFile());
+    const juce::File midiLearn (paths.midiLearnFile());
+    const auto preset = juce::File (paths.presetsFolder()).getChildFile ("Mine.zvp");
+
+    // The database at start, the settings files when they are created, the news cache when the
+    // news service starts: here every one of them is a link to a file of nobody's.
+    for (const auto& path : { database, product, shared, midiLearn, preset })
+        ASSERT_TRUE (userFile.createSymbolicLink (path, true)) << path.getFullPathName();
+
+    const juce::File newsCache (paths.notificationsCacheFile());
+    const auto nowhere = root.documents().getChildFile ("Letters/never-made.txt");
+    ASSERT_TRUE (nowhere.createSymbolicLink (newsCache, true));
+
+    struct Written { juce::File file; const char* rootTag; };
+    {
+        mivex::MivexProcessor processor;
+        processor.settings.saveSharedSettings();
+        EXPECT_TRUE (processor.settings.saveProductSettings());
+        EXPECT_TRUE (processor.midiLearn.save());
+        EXPECT_TRUE (processor.savePresetFile (preset).isEmpty());
+    }
+
+    EXPECT_EQ (userFile.loadFileAsString(), "Dear diary");
+    EXPECT_FALSE (nowhere.exists()) << "nothing is created through a link that points nowhere";
+
+    const Written files[] = {
+        { database, "MIVEX_Samples_Database" }, { product, "MIVEX_GLOBAL_SETTINGS" },
+        { shared, "ZENTAVO_GLOBAL_SETTINGS" }, { midiLearn, "MIVEX_MidiLearn" },
+        { preset, "MIVEX_SETTINGS" }, { newsCache, nullptr },
+    };
+    for (const auto& f : files)
+    {
+        SCOPED_TRACE (f.file.getFullPathName().toStdString());
+        EXPECT_TRUE (isRegularFileItself (f.file));
+        if (f.rootTag != nullptr)
+        {
+            const auto xml = vantle::readXmlFile (f.file);
+            ASSERT_NE (xml, nullptr);
+            EXPECT_EQ (xml->getTagName(), f.rootTag);
+        }
+    }
+}
+
+// A kill during a write left its hidden temporary beside the file for good. The next start, and
+// the next write, remove those of the plug-in's naming that are stale; a fresh one (a write in
+// progress in another instance) and files named otherwise stay.
+TEST (XmlFiles, StaleTemporariesOfCutOffWritesAreRemoved)
+{
+    mivex::test::TemporaryDataRoot root;
+    vantle::PluginSettings paths ("MIVEX", "Zentavo");
+    const juce::File settingsFolder (paths.settingsFolder());
+    const juce::File samplesFolder (paths.defaultSamplesFolder());
+
+    const auto longAgo = juce::Time::getCurrentTime() - juce::RelativeTime::minutes (10);
+    struct Row { juce::File folder; const char* name; bool stale; bool removed; };
+    const Row rows[] = {
+        { settingsFolder, ".MIVEX_temp1a2b3c4d.zvs", true, true },
+        { settingsFolder, ".Zentavo_tempdeadbeef.zvs", true, true },
+        { settingsFolder, ".MIVEX_tempc0ffee.zml", true, true },
+        { samplesFolder, ".MIVEX_temp99.zdb", true, true },
+        { settingsFolder, ".MIVEX_temp0badf00d.zvs", false, false },   // a write in progress
+        { settingsFolder, ".MIVEX_notes.zvs", true, false },
+        { settingsFolder, "MIVEX_temp12.zvs", true, false },          // not hidden
+        { settingsFolder, ".MIVEX_tempxyz.zvs", true, false },        // not a number
+        { settingsFolder, ".MIVEX_temp12.txt", true, false },         // not a file of ours
+    };
+
+    auto plant = [&] (const Row& row)
+    {
+        const auto file = row.folder.getChildFile (row.name);
+        ASSERT_TRUE (file.replaceWithText (juce::String::repeatedString ("half a write ", 1000)));
+        if (row.stale)
+            ASSERT_TRUE (file.setLastModificationTime (longAgo));
+    };
+
+    for (const auto& row : rows)
+        plant (row);
+
+    {
+        mivex::MivexProcessor processor;
+    }
+
+    for (const auto& row : rows)
+        EXPECT_EQ (row.folder.getChildFile (row.name).exists(), ! row.removed) << row.name << " at start";
+
+    // The next write of a settings file clears its folder again.
+    plant (rows[0]);
+    ASSERT_TRUE (vantle::replaceFileAtomically (juce::File (paths.productSettingsFile()), "<MIVEX_GLOBAL_SETTINGS/>"));
+    EXPECT_FALSE (settingsFolder.getChildFile (rows[0].name).exists()) << "at the next write";
+    EXPECT_TRUE (settingsFolder.getChildFile (rows[4].name).exists());
+}
+
+// A power cut after the rename could leave the new name on a file whose data never reached the
+// disk, or the rename itself undone: the temporary is flushed before the rename, the folder after.
+TEST (XmlFiles, TheTemporaryIsFlushedBeforeTheRenameAndTheFolderAfter)
+{
+    if (! mivex::test::KernelCallCounter::isAvailable())
+        GTEST_SKIP() << "sanitizer builds bring their own file functions";
+
+    mivex::test::TemporaryDataRoot root;
+    const auto file = root.documents().getChildFile ("Settings/MIVEX.zvs");
+    ASSERT_TRUE (vantle::replaceFileAtomically (file, "<MIVEX_GLOBAL_SETTINGS/>"));
+
+    std::vector<std::string> order;
+    {
+        mivex::test::KernelCallCounter::Scope counting;
+        ASSERT_TRUE (vantle::replaceFileAtomically (file, "<MIVEX_GLOBAL_SETTINGS Brightness=\"1\"/>"));
+        for (const auto& call : mivex::test::KernelCallCounter::calls())
+            if (call == "fsync" || call == "rename")
+                order.push_back (call);
+    }
+
+    EXPECT_EQ (order, (std::vector<std::string> { "fsync", "rename", "fsync" }));
 }
 
 } // namespace

@@ -575,7 +575,7 @@ TEST (ClapAdapter, RefusedEventsWaitForTheNextCall)
     EXPECT_EQ (tight.at (2).type, CLAP_EVENT_PARAM_GESTURE_END);
 }
 
-TEST (ClapAdapter, StateLoadIsOneRescanNotAStreamOfEvents)
+TEST (ClapAdapter, StateLoadTellsTheHostNothing)
 {
     Fixture f (true, false);
 
@@ -589,9 +589,9 @@ TEST (ClapAdapter, StateLoadIsOneRescanNotAStreamOfEvents)
     ClapMemoryInStream stream (std::vector<uint8_t> ((const uint8_t*) blob.getData(), (const uint8_t*) blob.getData() + blob.getSize()));
     ASSERT_TRUE (f.adapter.loadState (*stream.get()));
 
+    // The host is restoring its own state and reads the values back itself.
     EXPECT_FLOAT_EQ (f.processor->gain->get(), 0.8f);
-    EXPECT_EQ (f.host.rescans, 1);
-    EXPECT_EQ (f.host.lastRescanFlags, (uint32_t) CLAP_PARAM_RESCAN_VALUES);
+    EXPECT_EQ (f.host.rescans, 0);
     EXPECT_EQ (f.host.flushRequests, 0);
 
     f.adapter.paramsFlush (nullptr, f.out.output());

@@ -584,9 +584,8 @@ TEST_F (ClapDeliverable, StateRoundTripsIntoASecondInstance)
     ClapMemoryInStream stream (blob, 7); // a stream that hands over a few bytes at a time
     ASSERT_TRUE (second.state->load (second.plugin, stream.get()));
 
-    // The host hears of the new values through one rescan.
-    EXPECT_EQ (secondHost.rescans, 1);
-    EXPECT_NE (secondHost.lastRescanFlags & CLAP_PARAM_RESCAN_VALUES, 0u);
+    // The host restored the state itself and reads the values back: no rescan, no flush request.
+    EXPECT_EQ (secondHost.rescans, 0);
     EXPECT_EQ (secondHost.flushRequests, 0);
 
     clap_param_info_t info {};

@@ -6,6 +6,7 @@
 #include "hosting/SharedLibrary.h"
 #include "hosting/TemporaryHome.h"
 #include "support/HostileInputs.h"
+#include "support/KernelCallCounter.h"
 
 #include "pluginterfaces/vst2.x/aeffect.h"
 #include "pluginterfaces/vst2.x/aeffectx.h"
@@ -171,6 +172,47 @@ TEST_F (Vst2HostileHost, ShortRecordsTypedAsSysexAreDropped)
 
     dispatch (effProcessEvents, 0, 0, nullptr);
     EXPECT_TRUE (renderFinite (1));
+}
+
+// effProcessEvents called again and again without a process call between (1000 notes each) got
+// slower with every call: the wrapper's MIDI buffer grew on the audio thread and every note
+// walked past all those held before it. The lists are queued in memory the instance holds from
+// the start: no call allocates, locks or waits, and the next block plays.
+TEST_F (Vst2HostileHost, PiledEventListsAllocateNothingAndTheNextBlockPlays)
+{
+    if (! mivex::test::KernelCallCounter::isAvailable())
+        GTEST_SKIP() << "sanitizer builds bring their own allocator and thread functions";
+
+    constexpr int notesPerList = 1000;
+    std::vector<VstMidiEvent> notes (notesPerList);
+    std::vector<char> storage (sizeof (VstEvents) + notesPerList * sizeof (VstEvent*));
+    auto* list = reinterpret_cast<VstEvents*> (storage.data());
+    list->numEvents = notesPerList;
+    for (int i = 0; i < notesPerList; ++i)
+    {
+        auto& n = notes[(size_t) i];
+        n.type = kVstMidiType;
+        n.byteSize = sizeof (VstMidiEvent);
+        n.deltaFrames = i * 256 / notesPerList;
+        n.midiData[0] = (char) (i % 2 == 0 ? 0x90 : 0x80);
+        n.midiData[1] = (char) (36 + i / 2 % 48);
+        n.midiData[2] = 100;
+        list->events[i] = reinterpret_cast<VstEvent*> (&n);
+    }
+
+    long calls = 0;
+    std::string seen;
+    for (int call = 0; call < 32; ++call)
+    {
+        mivex::test::KernelCallCounter::Scope counting;
+        dispatch (effProcessEvents, 0, 0, list);
+        if (mivex::test::KernelCallCounter::total() > 0 && seen.empty())
+            seen = "call " + std::to_string (call) + ": " + mivex::test::KernelCallCounter::describe();
+        calls += mivex::test::KernelCallCounter::total();
+    }
+
+    EXPECT_EQ (calls, 0) << seen;
+    EXPECT_TRUE (renderFinite (2));
 }
 
 // NaN on Pulse XFade, Pitch or Start crashed the audio thread; NaN or 1e30 on volumes, tones and

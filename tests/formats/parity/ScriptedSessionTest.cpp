@@ -4,6 +4,8 @@
 // formats must agree with each other as well as with themselves.
 
 #include "hosting/PluginModule.h"
+#include "hosting/vst2/Vst2Session.h"
+#include "pluginterfaces/vst2.x/aeffectx.h"
 #include "support/TemporaryHome.h"
 
 #include <gtest/gtest.h>
@@ -207,6 +209,81 @@ TEST_P (ScriptedSession, AgreesWithTheOtherFormats)
 }
 
 INSTANTIATE_TEST_SUITE_P (Formats, ScriptedSession, ::testing::Values ("VST2", "CLAP", "AAX"),
+                          [] (const auto& info) { return std::string (info.param); });
+
+//==============================================================================
+namespace
+{
+    /** A host's main-thread turn: the session's own, and for VST2 effEditIdle, with which the
+        wrapper runs its queued messages (anything it would tell the host later). */
+    void idle (PluginSession& session)
+    {
+        session.idle();
+        if (auto* vst2 = dynamic_cast<hosting::Vst2Session*> (&session))
+            vst2->dispatch (effEditIdle);
+    }
+
+    /** What a host takes for a change made in the plug-in, which marks its session as changed:
+        a parameter edit or gesture, a dirty mark, values said to have changed (CLAP's rescan,
+        for the plug-in's own preset loads). */
+    bool isEdit (const std::string& notice)
+    {
+        for (const char* edit : { "audioMasterAutomate", "audioMasterBeginEdit", "audioMasterEndEdit",
+                                  "param_value", "param_gesture_begin", "param_gesture_end", "mark_dirty", "rescan values" })
+            if (notice.rfind (edit, 0) == 0)
+                return true;
+        return false;
+    }
+
+    class ReopenedSession : public ::testing::TestWithParam<const char*> {};
+}
+
+TEST_P (ReopenedSession, LoadingTheSavedStateReportsNoEditToTheHost)
+{
+    // A project reopened: a new instance gets the state the host saved, with its parameters at
+    // their defaults and away from them. Loading it is no edit of the user's, and everything the
+    // plug-in still says (the lines printed on failure) is no more than a host needs.
+    for (const bool changed : { false, true })
+    {
+        SCOPED_TRACE (changed ? "a changed state" : "the default state");
+        std::vector<float> left (blockSize), right (blockSize);
+
+        auto saved = createPrepared (GetParam());
+        ASSERT_NE (saved, nullptr);
+        if (changed)
+            for (auto& [index, value] : scriptedSettings)
+                saved->setParameter (index, value);
+        process (*saved, {}, left.data(), right.data());
+        const auto state = saved->saveState();
+        const auto values = parametersOf (*saved);
+
+        auto reopened = createPrepared (GetParam());
+        ASSERT_NE (reopened, nullptr);
+        process (*reopened, {}, left.data(), right.data());
+        idle (*reopened);
+        reopened->takeNotices(); // what it said when it was made
+
+        std::string error;
+        ASSERT_TRUE (reopened->loadState (state, error)) << error;
+        for (int block = 0; block < 4; ++block)
+        {
+            process (*reopened, {}, left.data(), right.data());
+            idle (*reopened);
+        }
+
+        const auto notices = reopened->takeNotices();
+        std::string all;
+        for (const auto& n : notices)
+            all += n + "\n";
+        for (const auto& n : notices)
+            EXPECT_FALSE (isEdit (n)) << n << " in\n" << all;
+
+        // The state did arrive.
+        EXPECT_EQ (parametersOf (*reopened), values);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (Formats, ReopenedSession, ::testing::Values ("VST2", "CLAP"),
                           [] (const auto& info) { return std::string (info.param); });
 
 } // namespace mivex::test

@@ -18,23 +18,32 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace
 {
 using Clock = std::chrono::steady_clock;
 
-/** A host of our own with timer support, posix-fd support and the host side of the gui. */
+/** What a test host offers besides timers and descriptors. */
+enum class HostOffers { gui, logOnly, nothing };
+
+/** A host of our own with timer support, posix-fd support, the host side of the gui and a log;
+    or, like a scanner, with nothing at all. */
 class GuiHost
 {
 public:
-    explicit GuiHost (bool offersTimers, bool offersFds) : timersOffered (offersTimers), fdsOffered (offersFds) {}
+    GuiHost (bool offersTimers, bool offersFds, HostOffers offersOthers = HostOffers::gui)
+        : timersOffered (offersTimers), fdsOffered (offersFds), others (offersOthers) {}
 
     const clap_host_t* get() const { return &host; }
 
     std::map<clap_id, uint32_t> timers;
     std::map<int, clap_posix_fd_flags_t> fds;
     int resizeRequests = 0;
+    std::vector<std::pair<clap_log_severity, std::string>> logLines;
 
 private:
     static GuiHost& of (const clap_host_t* h) { return *static_cast<GuiHost*> (h->host_data); }
@@ -56,6 +65,10 @@ private:
     static void CLAP_ABI closed (const clap_host_t*, bool) {}
     static bool CLAP_ABI isMain (const clap_host_t*) { return true; }
     static bool CLAP_ABI isAudio (const clap_host_t*) { return false; }
+    static void CLAP_ABI log (const clap_host_t* h, clap_log_severity severity, const char* message)
+    {
+        of (h).logLines.emplace_back (severity, message != nullptr ? message : "");
+    }
 
     static const void* CLAP_ABI extension (const clap_host_t* h, const char* id)
     {
@@ -63,17 +76,21 @@ private:
         static const clap_host_posix_fd_support_t fdExt { registerFd, modifyFd, unregisterFd };
         static const clap_host_gui_t guiExt { hintsChanged, requestResize, requestShow, requestHide, closed };
         static const clap_host_thread_check_t threadExt { isMain, isAudio };
+        static const clap_host_log_t logExt { log };
 
+        const auto others = of (h).others;
         if (std::strcmp (id, CLAP_EXT_TIMER_SUPPORT) == 0) return of (h).timersOffered ? &timerExt : nullptr;
         if (std::strcmp (id, CLAP_EXT_POSIX_FD_SUPPORT) == 0) return of (h).fdsOffered ? &fdExt : nullptr;
-        if (std::strcmp (id, CLAP_EXT_GUI) == 0) return &guiExt;
-        if (std::strcmp (id, CLAP_EXT_THREAD_CHECK) == 0) return &threadExt;
+        if (std::strcmp (id, CLAP_EXT_LOG) == 0) return others != HostOffers::nothing ? &logExt : nullptr;
+        if (std::strcmp (id, CLAP_EXT_GUI) == 0) return others == HostOffers::gui ? &guiExt : nullptr;
+        if (std::strcmp (id, CLAP_EXT_THREAD_CHECK) == 0) return others == HostOffers::gui ? &threadExt : nullptr;
         return nullptr;
     }
 
     static void CLAP_ABI nothing (const clap_host_t*) {}
 
     bool timersOffered, fdsOffered;
+    HostOffers others;
     clap_host_t host { CLAP_VERSION_INIT, this, "gui-test-host", "MIVEX", "", "1.0", extension, nothing, nothing, nothing };
 };
 
@@ -116,9 +133,9 @@ protected:
 
     std::unique_ptr<GuiHost> hostObject; // outlives the plug-in, which calls it until destroyed
 
-    GuiHost& makeHost (bool offersTimers, bool offersFds)
+    GuiHost& makeHost (bool offersTimers, bool offersFds, HostOffers others = HostOffers::gui)
     {
-        hostObject = std::make_unique<GuiHost> (offersTimers, offersFds);
+        hostObject = std::make_unique<GuiHost> (offersTimers, offersFds, others);
         return *hostObject;
     }
 
@@ -131,6 +148,20 @@ protected:
         ASSERT_TRUE (plugin->init (plugin));
         gui = static_cast<const clap_plugin_gui_t*> (plugin->get_extension (plugin, CLAP_EXT_GUI));
         ASSERT_NE (gui, nullptr);
+    }
+
+    /** The editor is offered embedded in X11 and in nothing else. */
+    void expectEmbeddedX11Offered() const
+    {
+        EXPECT_TRUE (gui->is_api_supported (plugin, CLAP_WINDOW_API_X11, false));
+        EXPECT_FALSE (gui->is_api_supported (plugin, CLAP_WINDOW_API_X11, true));
+        EXPECT_FALSE (gui->is_api_supported (plugin, CLAP_WINDOW_API_WAYLAND, false));
+        EXPECT_FALSE (gui->is_api_supported (plugin, CLAP_WINDOW_API_WIN32, false));
+        const char* api = nullptr;
+        bool floating = true;
+        ASSERT_TRUE (gui->get_preferred_api (plugin, &api, &floating));
+        EXPECT_STREQ (api, CLAP_WINDOW_API_X11);
+        EXPECT_FALSE (floating);
     }
 
     /** The host's main loop for a while: due timers, and the descriptors that became ready. */
@@ -164,15 +195,7 @@ TEST_F (ClapGuiCallOrder, EmbeddedX11EditorThroughTheWholeSequence)
     makePlugin (host);
 
     // 1. What can work: embedded X11 only.
-    EXPECT_TRUE (gui->is_api_supported (plugin, CLAP_WINDOW_API_X11, false));
-    EXPECT_FALSE (gui->is_api_supported (plugin, CLAP_WINDOW_API_X11, true));
-    EXPECT_FALSE (gui->is_api_supported (plugin, CLAP_WINDOW_API_WAYLAND, false));
-    EXPECT_FALSE (gui->is_api_supported (plugin, CLAP_WINDOW_API_WIN32, false));
-    const char* api = nullptr;
-    bool floating = true;
-    ASSERT_TRUE (gui->get_preferred_api (plugin, &api, &floating));
-    EXPECT_STREQ (api, CLAP_WINDOW_API_X11);
-    EXPECT_FALSE (floating);
+    expectEmbeddedX11Offered();
 
     // Nothing to size before create.
     uint32_t w = 0, h = 0;
@@ -272,16 +295,87 @@ TEST_F (ClapGuiCallOrder, EmbeddedX11EditorThroughTheWholeSequence)
     XDestroyWindow (display, parent);
 }
 
-TEST_F (ClapGuiCallOrder, RefusesX11WhenTheHostCannotDriveItsEventLoop)
+// set_parent with a window id the server does not know returned true, and the next X call on it
+// failed. It is refused now, and the check leaves the host's own X error handler in place.
+TEST_F (ClapGuiCallOrder, AParentWindowThatDoesNotExistIsRefused)
 {
-    auto& host = makeHost (false, true);
+    auto& host = makeHost (true, true);
     makePlugin (host);
+    ASSERT_TRUE (gui->create (plugin, CLAP_WINDOW_API_X11, false));
 
-    EXPECT_FALSE (gui->is_api_supported (plugin, CLAP_WINDOW_API_X11, false));
-    const char* api = nullptr;
-    bool floating = false;
-    EXPECT_FALSE (gui->get_preferred_api (plugin, &api, &floating));
-    EXPECT_FALSE (gui->create (plugin, CLAP_WINDOW_API_X11, false));
+    const XErrorHandler hostHandler = XSetErrorHandler (nullptr);
+    XSetErrorHandler (hostHandler);
+    const int errorsBefore = mivex::windowhost::BareXServer::errorCount();
+
+    for (const clap_xwnd id : { (clap_xwnd) 0xdeadbeef, (clap_xwnd) 1, (clap_xwnd) 0xffffffff, (clap_xwnd) 0 })
+    {
+        clap_window_t window {};
+        window.api = CLAP_WINDOW_API_X11;
+        window.x11 = id;
+        EXPECT_FALSE (gui->set_parent (plugin, &window)) << std::hex << id;
+    }
+    pump (host, 200);
+
+    const XErrorHandler afterwards = XSetErrorHandler (nullptr);
+    XSetErrorHandler (afterwards);
+    EXPECT_EQ (afterwards, hostHandler) << "the host's handler is back";
+    EXPECT_EQ (mivex::windowhost::BareXServer::errorCount(), errorsBefore) << "no X request failed";
+
+    // A real window still takes the editor.
+    const Window parent = XCreateSimpleWindow (display, DefaultRootWindow (display), 0, 0, 1030, 610, 0, 0, 0);
+    XSync (display, False);
+    clap_window_t window {};
+    window.api = CLAP_WINDOW_API_X11;
+    window.x11 = parent;
+    EXPECT_TRUE (gui->set_parent (plugin, &window));
+    gui->destroy (plugin);
+    XDestroyWindow (display, parent);
+}
+
+TEST_F (ClapGuiCallOrder, AHostThatCannotDriveTheEditorIsOfferedItButCreateFailsCleanly)
+{
+    // A scanner's bare instance (no extensions at all), a host with descriptors but no timers,
+    // and one with only a log: each learns that the plug-in has an embedded X11 editor, and
+    // only create says no, in the host's log when it keeps one.
+    const struct
+    {
+        const char* host;
+        bool offersFds;
+        HostOffers others;
+        bool logs;
+    }
+    cases[] = {
+        { "no extensions", false, HostOffers::nothing, false },
+        { "descriptors, gui and log, no timers", true, HostOffers::gui, true },
+        { "only a log", false, HostOffers::logOnly, true },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.host);
+        if (plugin != nullptr)
+            plugin->destroy (plugin);
+        plugin = nullptr;
+        auto& host = makeHost (false, c.offersFds, c.others);
+        makePlugin (host);
+
+        expectEmbeddedX11Offered();
+
+        EXPECT_FALSE (gui->create (plugin, CLAP_WINDOW_API_X11, false));
+        EXPECT_FALSE (gui->create (plugin, CLAP_WINDOW_API_X11, false)); // asked again: still no, no editor
+        uint32_t w = 0, h = 0;
+        EXPECT_FALSE (gui->get_size (plugin, &w, &h));
+        EXPECT_FALSE (gui->show (plugin));
+        gui->destroy (plugin);
+        EXPECT_TRUE (host.fds.empty());
+
+        ASSERT_EQ (host.logLines.size(), c.logs ? 2u : 0u);
+        for (const auto& [severity, text] : host.logLines)
+        {
+            EXPECT_EQ (severity, CLAP_LOG_WARNING);
+            EXPECT_NE (text.find ("timer"), std::string::npos) << text;
+        }
+    }
 }
 
 TEST_F (ClapGuiCallOrder, TimersAloneDriveTheEditorWithoutDescriptors)

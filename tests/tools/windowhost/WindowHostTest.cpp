@@ -71,13 +71,15 @@ struct HostRun
     }
 };
 
-HostRun runHost (const std::string& plugin, const std::string& script, const std::filesystem::path& folder)
+HostRun runHost (const std::string& plugin, const std::string& script, const std::filesystem::path& folder,
+                 const std::string& options = {})
 {
     const auto scriptFile = folder / "script.txt";
     std::ofstream (scriptFile) << script;
 
     // The timeout turns a hang into a failure instead of a stuck test run.
-    const std::string command = "timeout 120 '" MIVEX_WINDOW_HOST "' '" + plugin + "' --script '" + scriptFile.string() + "' 2>&1";
+    const std::string command = "timeout 120 '" MIVEX_WINDOW_HOST "' '" + plugin + "' --script '" + scriptFile.string() + "' "
+                                + options + " 2>&1";
 
     HostRun run;
     if (FILE* pipe = ::popen (command.c_str(), "r"))
@@ -133,7 +135,7 @@ class EditorWindow : public ::testing::TestWithParam<Format>
 protected:
     mivex::test::TemporaryHome home;
 
-    HostRun run (const std::string& script) { return runHost (GetParam().path, script, home.folder); }
+    HostRun run (const std::string& script, const std::string& options = {}) { return runHost (GetParam().path, script, home.folder, options); }
     std::string shot (const std::string& name) const { return (home.folder / (std::string (GetParam().name) + "-" + name + ".png")).string(); }
 };
 
@@ -179,6 +181,66 @@ TEST_P (EditorWindow, HostResizeToHalfAndDoubleKeepsTheAspectAndScalesTheContent
         EXPECT_TRUE (near (pixels[i].at (2), pixels[n + i].at (2))) << "half " << pixels[n + i][0] << "," << pixels[n + i][1];
         EXPECT_TRUE (near (pixels[i].at (2), pixels[2 * n + i].at (2))) << "double " << pixels[2 * n + i][0] << "," << pixels[2 * n + i][1];
     }
+}
+
+TEST_P (EditorWindow, AHostResizeOutsideTheLimitsEndsAtTheNearestAllowedSize)
+{
+    // Too small, the wrong aspect, too large: each brought back to the limits at 1030 : 610,
+    // and the host's window follows (VST2 through audioMasterSizeWindow, CLAP through adjust_size).
+    const struct
+    {
+        int width, height, expectedWidth, expectedHeight;
+    }
+    cases[] = {
+        { 400, 237, 515, 305 },
+        { 1030, 300, 1030, 610 },
+        { 3000, 1777, 2060, 1220 },
+    };
+
+    std::string script = "open\npump 500\nevents\n";
+    for (const auto& c : cases)
+        script += "resize " + std::to_string (c.width) + " " + std::to_string (c.height)
+                  + "\npump 400\nsize\nbbox 0 0 4000 4000 000000\nevents\n";
+    const auto r = run (script + "close\n");
+
+    ASSERT_EQ (r.exitCode, 0) << r.text();
+
+    // The lines of each resize: from its "resized" line to the next.
+    std::vector<HostRun> perResize;
+    for (const auto& line : r.lines)
+    {
+        if (line.rfind ("resized ", 0) == 0)
+            perResize.emplace_back();
+        if (! perResize.empty())
+            perResize.back().lines.push_back (line);
+    }
+    ASSERT_EQ (perResize.size(), std::size (cases)) << r.text();
+
+    for (size_t i = 0; i < std::size (cases); ++i)
+    {
+        const auto& c = cases[i];
+        const auto& lines = perResize[i];
+        SCOPED_TRACE (std::to_string (c.width) + " x " + std::to_string (c.height));
+        const auto expected = std::to_string (c.expectedWidth) + " " + std::to_string (c.expectedHeight);
+
+        EXPECT_EQ (lines.find ("size"), (std::vector<std::string> { std::to_string (c.expectedWidth), std::to_string (c.expectedHeight),
+                                                                    "window", std::to_string (c.expectedWidth), std::to_string (c.expectedHeight) }))
+            << r.text();
+
+        // The whole window is the editor's: nothing of the host's black shows, nothing is cut.
+        EXPECT_EQ (lines.find ("bbox"), (std::vector<std::string> { "0", "0", std::to_string (c.expectedWidth), std::to_string (c.expectedHeight) }))
+            << r.text();
+
+        // VST2 has the host follow by asking it, as a corner drag does, and asks for nothing else.
+        if (std::string (GetParam().name) == "VST2")
+        {
+            const auto requests = lines.all ("event");
+            EXPECT_FALSE (requests.empty()) << r.text();
+            for (const auto& e : requests)
+                EXPECT_EQ (e.at (0) + " " + e.at (1) + " " + e.at (2), "request_resize " + expected) << r.text();
+        }
+    }
+    EXPECT_TRUE (r.has ("xerrors 0")) << r.text();
 }
 
 TEST_P (EditorWindow, TheChosenSizeIsUsedByTheNextEditor)
@@ -288,6 +350,32 @@ TEST_P (EditorWindow, WithGpuDrawingOnTheEditorDrawsAndTakesClicks)
     EXPECT_DOUBLE_EQ (std::stod (r.find ("param").at (1)), 1.0);
     EXPECT_EQ (r.find ("cycles"), (std::vector<std::string> { "5" }));
     EXPECT_TRUE (r.has ("xerrors 0")) << r.text();
+}
+
+// A parent window id that names no window, or none at all: set_parent and effEditOpen took it,
+// and the next X call on it failed; in a host with no X error handler of its own Xlib's default
+// handler then ended the whole host (exit 1). The editor now refuses such a window, creates no
+// window of its own, and the host goes on to open it in a real one.
+TEST_P (EditorWindow, ABogusParentWindowIsRefusedAndTheHostSurvives)
+{
+    const char* const bogus[] = { "0xdeadbeef", "1", "0xffffffff", "0" };
+
+    // A first editor opens and closes, so that the plug-in's own X connection (and the hidden
+    // window that comes with it) exists before the windows are counted.
+    std::string script = "open\npump 300\nclose\npump 100\ntoplevels\n";
+    for (const auto* id : bogus)
+        script += std::string ("open-in ") + id + "\npump 200\n";
+    script += "toplevels\nopen\npump 300\nsize\nclose\n";
+
+    const auto r = run (script, "--fatal-x-errors");
+
+    ASSERT_EQ (r.exitCode, 0) << "the host ended\n" << r.text();
+    int refused = 0;
+    for (const auto& line : r.lines)
+        refused += line == "refused" ? 1 : 0;
+    EXPECT_EQ (refused, (int) std::size (bogus)) << r.text();
+    EXPECT_EQ (r.find ("toplevels", 0), r.find ("toplevels", 1)) << "no window was made\n" << r.text();
+    EXPECT_EQ (r.find ("size", 2), (std::vector<std::string> { "1030", "610", "window", "1030", "610" })) << r.text();
 }
 
 INSTANTIATE_TEST_SUITE_P (Deliverables, EditorWindow,

@@ -32,10 +32,11 @@ ClapHost::ClapHost (Options hostOptions) : options (std::move (hostOptions))
         if (std::strcmp (id, CLAP_EXT_POSIX_FD_SUPPORT) == 0 && self.options.editorSupport) return &self.posixFd;
         return nullptr;
     };
-    host.request_restart = [] (const clap_host_t*) {};
-    host.request_process = [] (const clap_host_t*) {};
+    host.request_restart = [] (const clap_host_t* h) { of (h).notice ("request_restart"); };
+    host.request_process = [] (const clap_host_t* h) { of (h).notice ("request_process"); };
     host.request_callback = [] (const clap_host_t* h)
     {
+        of (h).notice ("request_callback");
         ++of (h).callbackRequests;
         of (h).callbackPending = true;
     };
@@ -43,11 +44,22 @@ ClapHost::ClapHost (Options hostOptions) : options (std::move (hostOptions))
     // Values are read from the plug-in when needed: a rescan or flush is only counted.
     params.rescan = [] (const clap_host_t* h, clap_param_rescan_flags flags)
     {
+        std::string what;
+        for (const auto& [flag, word] : { std::pair<uint32_t, const char*> { CLAP_PARAM_RESCAN_VALUES, " values" },
+                                          { CLAP_PARAM_RESCAN_TEXT, " text" }, { CLAP_PARAM_RESCAN_INFO, " info" },
+                                          { CLAP_PARAM_RESCAN_ALL, " all" } })
+            if ((flags & flag) != 0)
+                what += word;
+        of (h).notice ("rescan" + what);
         ++of (h).rescans;
         of (h).lastRescanFlags = flags;
     };
     params.clear = [] (const clap_host_t*, clap_id, clap_param_clear_flags) {};
-    params.request_flush = [] (const clap_host_t* h) { ++of (h).flushRequests; };
+    params.request_flush = [] (const clap_host_t* h)
+    {
+        of (h).notice ("request_flush");
+        ++of (h).flushRequests;
+    };
 
     timerExtension.register_timer = [] (const clap_host_t* h, uint32_t period, clap_id* id)
     {
@@ -68,7 +80,7 @@ ClapHost::ClapHost (Options hostOptions) : options (std::move (hostOptions))
         return registered.size() != before;
     };
 
-    state.mark_dirty = [] (const clap_host_t*) {};
+    state.mark_dirty = [] (const clap_host_t* h) { of (h).notice ("mark_dirty"); };
 
     // The editor lives in the host's window at the size the plug-in gives it.
     gui.resize_hints_changed = [] (const clap_host_t*) {};

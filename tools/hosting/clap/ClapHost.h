@@ -48,6 +48,10 @@ public:
     /** Hands the plug-in every registered descriptor that is ready, without waiting. */
     void serviceDescriptors (const clap_plugin_t& plugin, const clap_plugin_posix_fd_support_t* fdSupport);
 
+    /** Where every request below is also written as a line ("rescan values", "request_flush",
+        "request_restart", "request_process", "request_callback", "mark_dirty"), when set. */
+    std::vector<std::string>* notices = nullptr;
+
     // What the plug-in asked for.
     int flushRequests = 0;
     int rescans = 0;
@@ -61,6 +65,7 @@ public:
 
 private:
     static ClapHost& of (const clap_host_t* h) { return *static_cast<ClapHost*> (h->host_data); }
+    void notice (std::string line) { if (notices != nullptr) notices->push_back (std::move (line)); }
 
     Options options;
     double renderedSeconds = 0.0;

@@ -26,19 +26,12 @@ namespace
     {
         return std::chrono::duration<double> (std::chrono::steady_clock::now().time_since_epoch()).count();
     }
-
-    // The host has no use for what the plug-in reports back from a block.
-    clap_output_events_t ignoredOutputEvents()
-    {
-        clap_output_events_t list {};
-        list.try_push = [] (const clap_output_events_t*, const clap_event_header_t*) { return true; };
-        return list;
-    }
 }
 
 ClapSession::ClapSession (const clap_plugin_factory_t& factory, const std::string& pluginId, ClapHost::Options hostOptions)
     : clapHost (std::move (hostOptions))
 {
+    clapHost.notices = &notices;
     clapPlugin = factory.create_plugin (&factory, clapHost.get(), pluginId.c_str());
     if (clapPlugin == nullptr)
         return;
@@ -146,7 +139,7 @@ void ClapSession::setParameter (int index, float normalisedValue)
     // Before activation the value goes in through flush, as a host sets up a new instance.
     ClapEventList change;
     change.paramValue (0, info.id, toPlain (info, normalisedValue), info.cookie);
-    const auto out = ignoredOutputEvents();
+    const auto out = recordingOutputEvents();
     paramsExtension->flush (clapPlugin, change.input(), &out);
 }
 
@@ -193,7 +186,7 @@ void ClapSession::process (const ProcessBlock& block)
     input.data32 = const_cast<float**> (block.inputs);
     input.channel_count = (uint32_t) block.numInputs;
 
-    const auto out = ignoredOutputEvents();
+    const auto out = recordingOutputEvents();
 
     clap_process_t process {};
     process.steady_time = steadyTime;
@@ -212,6 +205,45 @@ void ClapSession::process (const ProcessBlock& block)
 
     steadyTime += block.numFrames;
     pending.clear();
+}
+
+clap_output_events_t ClapSession::recordingOutputEvents()
+{
+    clap_output_events_t list {};
+    list.ctx = this;
+    list.try_push = [] (const clap_output_events_t* l, const clap_event_header_t* event)
+    {
+        if (event != nullptr)
+            static_cast<ClapSession*> (l->ctx)->noticeOutputEvent (*event);
+        return true;
+    };
+    return list;
+}
+
+void ClapSession::noticeOutputEvent (const clap_event_header_t& event)
+{
+    if (event.space_id != CLAP_CORE_EVENT_SPACE_ID)
+        return;
+
+    const char* kind = nullptr;
+    clap_id id = CLAP_INVALID_ID;
+    if (event.type == CLAP_EVENT_PARAM_VALUE && event.size >= sizeof (clap_event_param_value_t))
+    {
+        kind = "param_value";
+        id = reinterpret_cast<const clap_event_param_value_t&> (event).param_id;
+    }
+    else if ((event.type == CLAP_EVENT_PARAM_GESTURE_BEGIN || event.type == CLAP_EVENT_PARAM_GESTURE_END)
+             && event.size >= sizeof (clap_event_param_gesture_t))
+    {
+        kind = event.type == CLAP_EVENT_PARAM_GESTURE_BEGIN ? "param_gesture_begin" : "param_gesture_end";
+        id = reinterpret_cast<const clap_event_param_gesture_t&> (event).param_id;
+    }
+
+    if (kind == nullptr)
+        return;
+
+    const auto found = std::find_if (parameters.begin(), parameters.end(), [id] (const clap_param_info_t& p) { return p.id == id; });
+    notices.push_back (std::string (kind) + " " + std::to_string (found != parameters.end() ? found - parameters.begin() : -1));
 }
 
 void ClapSession::idle()

@@ -58,6 +58,11 @@ public:
 private:
     void readPluginInfo();
 
+    /** The plug-in's output events of a block or flush: its parameter edits and gestures are
+        written as notices, everything else (MIDI) is dropped. */
+    clap_output_events_t recordingOutputEvents();
+    void noticeOutputEvent (const clap_event_header_t& event);
+
     ClapHost clapHost;
     const clap_plugin_t* clapPlugin = nullptr;
     const clap_plugin_params_t* paramsExtension = nullptr;

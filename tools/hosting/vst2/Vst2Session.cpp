@@ -17,7 +17,7 @@ struct Vst2Session::TimeInfo : VstTimeInfo {};
     learn only the interface version. */
 struct Vst2HostCallback
 {
-    static VstIntPtr VSTCALLBACK call (AEffect* effect, VstInt32 opcode, VstInt32, VstIntPtr, void*, float)
+    static VstIntPtr VSTCALLBACK call (AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr value, void*, float opt)
     {
         if (opcode == audioMasterVersion)
             return kVstVersion;
@@ -34,6 +34,18 @@ struct Vst2HostCallback
 
             // These sessions render as fast as the machine goes, never at a device's pace.
             case audioMasterGetCurrentProcessLevel: return kVstProcessLevelOffline;
+
+            // What the plug-in tells the host: recorded, answered as a plain host does.
+            case audioMasterAutomate:
+                session->notices.push_back ("audioMasterAutomate " + std::to_string (index) + " " + std::to_string (opt));
+                return 0;
+            case audioMasterBeginEdit:     session->notices.push_back ("audioMasterBeginEdit " + std::to_string (index)); return 0;
+            case audioMasterEndEdit:       session->notices.push_back ("audioMasterEndEdit " + std::to_string (index)); return 0;
+            case audioMasterUpdateDisplay: session->notices.push_back ("audioMasterUpdateDisplay"); return 0;
+            case audioMasterIOChanged:     session->notices.push_back ("audioMasterIOChanged"); return 0;
+            case audioMasterSizeWindow:
+                session->notices.push_back ("audioMasterSizeWindow " + std::to_string (index) + " " + std::to_string (value));
+                return 0;
             default:                       return 0;
         }
     }
