@@ -6,17 +6,19 @@
 // Each measurement runs the memory host of tools/memoryhost (a plain host of tools/hosting with
 // the default allocator) in a fresh process, with HOME pointed at a temporary folder that holds
 // the demo banks (installed there by mivex-demo-banks), never the user's own documents. The host
-// makes four instances one after the other; each is created, activated at 48 kHz / 256 with the
+// makes six instances one after the other; each is created, activated at 48 kHz / 256 with the
 // sequencer and every effect on and run for 6.7 s (the spring's whole input history written),
 // and in the editor rows its editor is then opened and drawn while it plays. Counters, in MB:
 //
 // - first_create_rss_mb: the first instance, create + init, over the loaded module (goal < 50).
 // - first_active_rss_mb: the first instance once activated and processing, over the module.
 // - further_rss_mb_max / _mean: each further instance once activated and processing, over the
-//   instances before it (goal < 10); further_heap_mb_max the same in heap.
+//   instances before it, the largest and the mean of five (goal < 10); further_heap_mb_max the
+//   same in the allocator's heap (the spring's input history, taken straight from the system,
+//   shows only in the resident figure).
 // - editor rows: first_editor_rss_mb and further_editor_rss_mb_max with each instance's editor
-//   open. They need an X display: the benchmark starts its own Xvfb, and skips these rows with a
-//   message when it cannot.
+//   open. They need an X display: the benchmark starts its own Xvfb for every row, and skips the
+//   editor rows with a message when it cannot.
 //
 // MIVEX_MEMORY_CLAP and MIVEX_MEMORY_VST2 measure other builds of the deliverables (an earlier
 // commit's, for a before-and-after) instead of the ones built with the benchmark.
@@ -48,7 +50,7 @@ extern char** environ;
 
 namespace
 {
-    constexpr int instances = 4;
+    constexpr int instances = 6;
     constexpr int childTimeoutMs = 180000;
 
     const char* const playingParameters[] = { "SequencerEnable=1", "EchoEnable=1", "OctaveEnable=1", "PhaserEnable=1",
@@ -192,10 +194,9 @@ namespace
             return;
         }
 
-        // One display for the whole run; its server goes with the benchmark process.
-        static std::unique_ptr<mivex::test::VirtualDisplay> display;
-        if (editor && display == nullptr)
-            display = std::make_unique<mivex::test::VirtualDisplay>();
+        // One display of our own for every row (JUCE opens one even without an editor, and a
+        // stray one that goes away would end the host); its server goes with the benchmark.
+        static const auto display = std::make_unique<mivex::test::VirtualDisplay>();
 
         if (editor && ! display->isValid())
         {

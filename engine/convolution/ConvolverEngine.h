@@ -21,9 +21,9 @@ struct PreparedResponse;
     and independent of the host's block size, which only sizes the wet buffer. Preparing the
     response (reading, normalising, resampling, transforming every partition) runs either on
     the caller's thread or, for prepareToPlay, on the process's "ConvolutionPrepare" thread
-    (PreparationThread, shared by every engine), so that activation returns at once; until the convolvers are ready, processBlock leaves its
-    buffer untouched. The time-domain copies of the response are freed once the convolvers are
-    built.
+    (PreparationThread, shared by every engine), so that activation returns at once; until
+    the convolvers are ready, processBlock leaves its buffer untouched. The time-domain copies
+    of the response are freed once the convolvers are built.
 */
 class ConvolverEngine
 {
