@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/effects/EffectMix.h"
 #include "engine/units/LinearSmoother.h"
 #include "engine/units/OnePoleSmoother.h"
 #include "engine/units/StateVariableFilterUnit.h"
@@ -104,6 +105,7 @@ private:
     bool firstSample = true;
     float lastFeedbackLeft = 0.0f, lastFeedbackRight = 0.0f;
     LinearSmoother enable;
+    GlidingMixGains<CentreFullMixLaw> mixGains;   // the dry and wet gains of the Mix
 
     // The dither's generator: an inline linear congruential one (the constants of Numerical
     // Recipes), seeded randomly at construction; its top 24 bits give a uniform 0..1.

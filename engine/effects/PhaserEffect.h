@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/effects/EffectMix.h"
 #include "engine/units/LinearSmoother.h"
 #include "engine/units/StateVariableFilterUnit.h"
 #include "engine/units/WavetableLfo.h"
@@ -60,6 +61,7 @@ private:
     void runChainsWithoutFeedback (float* left, float* right, const float* coefficients, int numSamples) noexcept;
 
     LinearSmoother feedback, scale;
+    GlidingMixGains<CentreFullMixLaw> mixGains;   // the dry and wet gains of the Mix
     float lastFeedbackLeft = 0.0f, lastFeedbackRight = 0.0f;
 
     // Stage k's states at 2k (left) and 2k + 1 (right), as the stages' vectors take them.
