@@ -57,6 +57,9 @@ public:
     /** A block in place, mixed with the dry signal by the Mix smoother and faded by the Enable smoother. */
     void process (float* left, float* right, int numSamples, LinearSmoother& mix, LinearSmoother& enable) noexcept;
 
+    /** The share of its input that process passes straight through now (see throughGain). */
+    float dryPathGain (const LinearSmoother& enable) const noexcept { return throughGain (mixGains.getDryGain(), enable); }
+
     //==============================================================================
     /** The memory at construction, enough up to 96 kHz; prepare sizes it from the longest delay
         at the prepared rate. */

@@ -64,6 +64,7 @@ public:
     }
 
     bool isGliding() const noexcept { return dry.isRamping() || wet.isRamping(); }
+    float getDryGain() const noexcept { return dry.current; }
 
     Gains settle (float mix) noexcept
     {
@@ -87,6 +88,17 @@ private:
     LinearSmoother dry, wet;
     float inverseSteps = 0.0f;
 };
+
+/** How much of its input an effect passes straight to its output at the moment, from its Mix's
+    dry gain: crossfaded with 1 by the Enable while that ramps, and 1 while it is settled off. The
+    product over a chain is the part of the chain's output that is its input, in any order. */
+inline float throughGain (float dryGain, const LinearSmoother& enable) noexcept
+{
+    if (! enable.isRamping())
+        return enable.target <= 0.0f ? 1.0f : dryGain;
+
+    return 1.0f - enable.current + enable.current * dryGain;
+}
 
 /** Runs an effect in place over a block, mixed with the dry signal by the gains that its Mix
     smoother gives (an InstantMixGains or a GlidingMixGains) and faded in and out by its Enable

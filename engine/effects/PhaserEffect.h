@@ -45,6 +45,9 @@ public:
         smoother; sample for sample what processSample gives. */
     void process (float* left, float* right, int numSamples, LinearSmoother& mix, LinearSmoother& enable) noexcept;
 
+    /** The share of its input that process passes straight through now (see throughGain). */
+    float dryPathGain (const LinearSmoother& enable) const noexcept { return throughGain (mixGains.getDryGain(), enable); }
+
     static constexpr int numStages = 16;
     static constexpr float coefficientScale = 0.666f;
     static constexpr float feedbackLowPassHz = 12000.0f;

@@ -74,4 +74,58 @@ TEST (RenderClicks, APulseEndsWithoutAClickAtEveryPitchAndRate)
     }
 }
 
+// The routing window's order changes while the echo and the spring sound, between blocks as the
+// render takes it, after the first order has played for over a second. The sine's steps (its
+// restarts) fall at whole seconds, the echo's repeats of them a quarter second later; the change
+// falls at 1.15 s, and the echo's repeat of it, where a jump that the echo had taken into its
+// memory would come back, at 1.4 s.
+TEST (RenderClicks, AReorderedChainFadesIntoTheNewOrder)
+{
+    using E = EffectSlot;
+    const EffectOrder springFirst { E::spring, E::octaveFilter, E::phaser, E::echo };
+    constexpr int blockSize = 256, change = 216, echoDelayBlocks = 47;
+
+    // Fully wet, the echo's repeat of the change is where the new order's own sound first comes
+    // back through the echo, up to five times louder than the dry sine it repeated until then:
+    // a swell of the music, so only the change itself is measured there.
+    struct Row { float mix; EffectOrder from, to; bool echoOfTheChange; };
+    const Row rows[] = {
+        { 0.75f, defaultEffectOrder, springFirst, true }, { 0.75f, springFirst, defaultEffectOrder, true },
+        { 1.0f, defaultEffectOrder, springFirst, false }, { 1.0f, springFirst, defaultEffectOrder, false },
+    };
+
+    for (const auto& row : rows)
+    {
+        VoiceRender render (48000.0, blockSize);
+        fillWithSine (render, 997.0);
+        playPulsesOnEveryStep (render, "1");
+        for (auto* id : { "EchoEnable", "SpringEnable" })
+            render.harness.setParameter (id, 1.0f);
+        render.harness.setParameter ("EchoMix", row.mix);
+        render.harness.setParameter ("SpringMix", row.mix);
+
+        auto& p = *render.harness.processor;
+        p.requestedEffectOrder = packEffectOrder (row.from);
+        std::vector<float> out;
+        for (int b = 0; b < change + echoDelayBlocks + 8; ++b)
+        {
+            if (b == change)
+                p.requestedEffectOrder = packEffectOrder (row.to);
+
+            const auto block = render.play (blockSize, { blockSize });
+            out.insert (out.end(), block.begin(), block.end());
+        }
+
+        // Each against the 50 ms either side of it: the echo's repeat beats with the dry sine, and
+        // the two orders need not sound as loud.
+        const auto blocks = [] (int first, int count) { return EventSpan { first * blockSize - 4, (first + count) * blockSize }; };
+        const auto context = (long long) (0.05 * 48000.0);
+        const auto where = "Mix " + std::to_string (row.mix) + (row.from == springFirst ? ", from spring first" : ", from echo first");
+
+        EXPECT_LE (clickRatio (out, blocks (change, 2), context), 3.0) << where;
+        if (row.echoOfTheChange)
+            EXPECT_LE (clickRatio (out, blocks (change + echoDelayBlocks - 1, 4), context), 3.0) << where << ", the echo's repeat";
+    }
+}
+
 } // namespace mivex
