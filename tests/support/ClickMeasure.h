@@ -85,6 +85,15 @@ inline double clickRatio (const std::vector<float>& x, EventSpan event, long lon
     return level > 0.0 ? largestInside / level : HUGE_VAL;
 }
 
+/** The loudest of several events, each held against the sound around it as above. */
+inline double clickRatio (const std::vector<float>& x, const std::vector<EventSpan>& events, long long context)
+{
+    double loudest = 0.0;
+    for (const auto& event : events)
+        loudest = std::max (loudest, clickRatio (x, event, context));
+    return loudest;
+}
+
 /** One second of a sine at the pulse slots' 48 kHz, the shape of every sample of the test banks:
     a full slot that never ends early, so a pulse plays it until the slot's end fade. */
 inline std::vector<float> slotSine (double hz, float level = 0.5f)

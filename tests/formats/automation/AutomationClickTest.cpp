@@ -151,6 +151,10 @@ namespace
 
     const std::vector<EventSpan> mixCrossings { blocks (76, 88), blocks (116, 128), blocks (156, 168), blocks (196, 208) };
 
+    // Dry and wet sines beat as the Mix moves their levels (the echo's repeat wobbles in time), so
+    // each crossing is held against the 50 ms around it rather than against the whole render.
+    constexpr long long aroundACrossing = (long long) (0.05 * sampleRate);
+
     float peakOf (const std::vector<float>& x)
     {
         float peak = 0.0f;
@@ -177,7 +181,7 @@ TEST (AutomationClicks, EchoMixSweptAcrossTheMiddleGlides)
     const auto out = render ({ { "EchoEnable", 1.0f }, { "EchoFeedback", 0.0f }, { "EchoMix", 0.3f } }, mixSweeps ("EchoMix"), 450);
     ASSERT_GT (peakOf (out), 0.1f);
 
-    EXPECT_LE (clickRatio (out, mixCrossings), 3.0);
+    EXPECT_LE (clickRatio (out, mixCrossings, aroundACrossing), 3.0);
 }
 
 // The slowest sweep, so that dry and wet keep their phase relation through the render, and
@@ -189,7 +193,7 @@ TEST (AutomationClicks, PhaserMixSweptAcrossTheMiddleGlides)
                              mixSweeps ("PhaserMix"), 450);
     ASSERT_GT (peakOf (out), 0.1f);
 
-    EXPECT_LE (clickRatio (out, mixCrossings), 3.0);
+    EXPECT_LE (clickRatio (out, mixCrossings, aroundACrossing), 3.0);
 }
 
 } // namespace mivex::test
