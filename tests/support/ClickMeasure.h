@@ -16,6 +16,26 @@ struct EventSpan
     bool contains (long long i) const noexcept { return i >= from && i < to; }
 };
 
+namespace detail
+{
+    inline double secondDifference (const std::vector<float>& x, long long i)
+    {
+        return std::abs ((double) x[(size_t) i - 1] - 2.0 * (double) x[(size_t) i] + (double) x[(size_t) i + 1]);
+    }
+
+    inline double median (std::vector<double>& values)
+    {
+        if (values.empty())
+            return 0.0;
+
+        const auto middle = values.begin() + (std::ptrdiff_t) (values.size() / 2);
+        std::nth_element (values.begin(), middle, values.end());
+        return *middle;
+    }
+
+    inline double ratio (double largest, double level) { return level > 0.0 ? largest / level : HUGE_VAL; }
+}
+
 /** How loudly an event clicks: the largest sample-to-sample second difference
     |x[i-1] - 2 x[i] + x[i+1]| inside the events' spans over the median of the same outside them.
     A steady sine reads sqrt 2 (its peak curvature over its median one) and a clean parameter
@@ -30,21 +50,15 @@ inline double clickRatio (const std::vector<float>& x, const std::vector<EventSp
 
     for (long long i = 1; i + 1 < n; ++i)
     {
-        const double d = std::abs ((double) x[(size_t) i - 1] - 2.0 * (double) x[(size_t) i] + (double) x[(size_t) i + 1]);
-        const bool inside = std::any_of (events.begin(), events.end(), [i] (const EventSpan& e) { return e.contains (i); });
+        const double d = detail::secondDifference (x, i);
 
-        if (inside)
+        if (std::any_of (events.begin(), events.end(), [i] (const EventSpan& e) { return e.contains (i); }))
             largestInside = std::max (largestInside, d);
         else
             outside.push_back (d);
     }
 
-    if (outside.empty())
-        return 0.0;
-
-    const auto middle = outside.begin() + (std::ptrdiff_t) (outside.size() / 2);
-    std::nth_element (outside.begin(), middle, outside.end());
-    return *middle > 0.0 ? largestInside / *middle : HUGE_VAL;
+    return outside.empty() ? 0.0 : detail::ratio (largestInside, detail::median (outside));
 }
 
 inline double clickRatio (const std::vector<float>& x, EventSpan event)
@@ -64,7 +78,7 @@ inline double clickRatio (const std::vector<float>& x, EventSpan event, long lon
 
     for (long long i = std::max (1LL, event.from - context); i < std::min (n - 1, event.to + context); ++i)
     {
-        const double d = std::abs ((double) x[(size_t) i - 1] - 2.0 * (double) x[(size_t) i] + (double) x[(size_t) i + 1]);
+        const double d = detail::secondDifference (x, i);
 
         if (event.contains (i))
             largestInside = std::max (largestInside, d);
@@ -72,17 +86,7 @@ inline double clickRatio (const std::vector<float>& x, EventSpan event, long lon
             (i < event.from ? before : after).push_back (d);
     }
 
-    const auto median = [] (std::vector<double>& v)
-    {
-        if (v.empty())
-            return 0.0;
-        const auto middle = v.begin() + (std::ptrdiff_t) (v.size() / 2);
-        std::nth_element (v.begin(), middle, v.end());
-        return *middle;
-    };
-
-    const double level = std::max (median (before), median (after));
-    return level > 0.0 ? largestInside / level : HUGE_VAL;
+    return detail::ratio (largestInside, std::max (detail::median (before), detail::median (after)));
 }
 
 /** The loudest of several events, each held against the sound around it as above. */
