@@ -96,6 +96,7 @@ void MivexProcessor::prepareToPlay (double newSampleRate, int maximumBlockSize)
     echo.prepare (sampleRate);
     phaser.prepare (sampleRate);
     spring.prepare (sampleRate, blockSize);
+    effectOrderFade.prepare (sampleRate, blockSize);
     randomGain.prepare (sampleRate);
     modulatedDelay.prepare (sampleRate);
     voice.setPulseFadeout (pulseFadeout);
@@ -122,6 +123,8 @@ void MivexProcessor::prepareToPlay (double newSampleRate, int maximumBlockSize)
     echo.settleSmoothers();
     phaser.settleSmoothers();
     spring.settleSmoothers();
+    unpackEffectOrder (requestedEffectOrder.load(), activeEffectOrder);
+    effectOrderFade.jumpTo (activeEffectOrder);
 
     reset();
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/vantle/MidiLearnMap.h"
+#include "core/EffectOrderFade.h"
 #include "core/EffectSlot.h"
 #include "core/MivexParameters.h"
 #include "core/banks/NoisesThread.h"
@@ -206,6 +207,7 @@ public:
     PhaserEffect phaser;                  // EffectSlot::phaser
 
     EffectOrder activeEffectOrder = defaultEffectOrder; // audio thread
+    EffectOrderFade effectOrderFade;                    // audio thread: from the last order to the active one
 
     /** The routing window's order, packed by packEffectOrder: one atomic word, so the audio thread
         never sees half of a new order. Written by the message thread, read by the audio thread. */
@@ -261,6 +263,8 @@ private:
     void handleControllers (const juce::MidiBuffer& midi);
     void handleNotes (const juce::MidiBuffer& midi);
     void renderChunked (juce::AudioBuffer<float>& buffer, int numSamples);
+    void runEffect (EffectSlot effect, float* left, float* right, int numSamples) noexcept;
+    float effectsDryPathGain() const noexcept;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MivexProcessor)
 };
