@@ -124,6 +124,7 @@ void MivexProcessor::prepareToPlay (double newSampleRate, int maximumBlockSize)
     spring.settleSmoothers();
 
     reset();
+    publishEditorReadout();
 
     parametersChanged.store (false);
 }

@@ -107,12 +107,12 @@ void MivexPluginWindow::refreshFromProcessor()
 
     if (pulseRandom)
     {
-        pulseXFadeKnob.setValue (processor.voice.pulse.getCrossfadePosition(), juce::dontSendNotification);
+        pulseXFadeKnob.setValue (processor.shownPulseCrossfade(), juce::dontSendNotification);
         pulseXFadeKnob.updateValueLabel();
     }
     if (noiseRandom)
     {
-        noiseClockKnob.setValue (logClockPosition (processor.voice.getNoiseClock()), juce::dontSendNotification);
+        noiseClockKnob.setValue (logClockPosition (processor.editorReadout.noiseClock.load (std::memory_order_relaxed)), juce::dontSendNotification);
         noiseClockKnob.updateValueLabel();
     }
 
@@ -301,17 +301,19 @@ void MivexPluginWindow::updateButtonLabelColours (bool force)
 
 void MivexPluginWindow::updatePulseWaveform (bool force)
 {
-    const float crossfade = processor.voice.pulse.getCrossfadePosition();
+    const float crossfade = processor.shownPulseCrossfade();
     const int bank = processor.params.pulseBank != nullptr ? processor.params.pulseBank->getIndex() : 0;
 
     if (! force)
     {
-        if (lastPulseCrossfade == crossfade && lastPulseBank == bank && ! processor.pulseWaveformChanged.load())
+        // Taken in one step: a bank that arrives while this view is drawn raises the flag again.
+        const bool newSamples = processor.pulseWaveformChanged.exchange (false);
+
+        if (lastPulseCrossfade == crossfade && lastPulseBank == bank && ! newSamples)
             return;
 
         lastPulseCrossfade = crossfade;
         lastPulseBank = bank;
-        processor.pulseWaveformChanged.store (false);
     }
 
     std::vector<float> points;
@@ -354,8 +356,12 @@ void MivexPluginWindow::updateNoiseEnvelopeView (bool force)
         lastShape = shape;
     }
 
+    // The editor's own envelope, at the display rate, set from the parameters as the voice's is.
+    NoiseEnvelope preview;
+    processor.setEnvelopeFromParameters (preview);
+
     std::vector<float> points;
-    renderEnvelopePreview (processor.voice, points);
+    renderEnvelopePreview (preview, points);
     envelopeView.setSamples (points);
 }
 

@@ -266,10 +266,8 @@ GalleryContent::GalleryContent (MivexProcessor& p)
     addAndMakeVisible (envelopeView);
     envelopeView.setBounds (795, 351, 100, 56);
     envelopeView.setRange (0.0f, 1.0f);
-    // The editor feeds the display envelope from the noise parameters; the gallery shows a fixed one.
-    processor.voice.displayEnvelope.prepare (44100.0);
-    processor.voice.displayEnvelope.setTimes (25.0f, 320.0f);
-    processor.voice.displayEnvelope.setShape (0.3f);
+    envelopePreview.setTimes (25.0f, 320.0f);
+    envelopePreview.setShape (0.3f);
 
     //==== Effects: the dark panel with the four pedal modules.
     picture (skin->darkPanelImage, { 48, 436, 932, 178 });
@@ -489,7 +487,7 @@ void GalleryContent::timerCallback()
     pendulumIcon.setOn (parameter ("SequencerPendulum")->getValue() >= 0.5f);
 
     std::vector<float> curve;
-    renderEnvelopePreview (processor.voice, curve);
+    renderEnvelopePreview (envelopePreview, curve);
     envelopeView.setSamples (curve);
 }
 

@@ -5,6 +5,7 @@
 #include "editor/widgets/ProductDrawings.h"
 #include "editor/widgets/VerticalDragLine.h"
 #include "editor/widgets/WaveformComponent.h"
+#include "engine/sequencer/NoiseEnvelope.h"
 #include "toolkit/ComboboxSubmenu.h"
 #include "toolkit/LoadingOverlay.h"
 #include "toolkit/RoundedBox.h"
@@ -70,6 +71,7 @@ private:
     CustomSlider lengthSlider, patternSlider;
     VerticalDragLine pulseStart;
     WaveformComponent pulseView, envelopeView;
+    NoiseEnvelope envelopePreview;   // a fixed curve; the editor sets its own from the noise parameters
     PlayIcon playIcon;
     PendulumIcon pendulumIcon;
     VantleLabel clickableLabel;
