@@ -67,6 +67,10 @@ juce::ModifierKeys ParameterMenus::pressModifiers (const juce::MouseEvent& e, bo
 void ParameterMenus::show (juce::PopupMenu& menu, juce::Component& owner, juce::Component& target,
                            int standardItemHeight, std::function<void (int)> onResult)
 {
+    // The widget's look as it is now: one set up before it had a parent took the framework's
+    // default then, which would open the menu dark and on the desktop.
+    menu.setLookAndFeel (&owner.getLookAndFeel());
+
     auto options = juce::PopupMenu::Options().withTargetComponent (&target).withMousePosition();
     if (standardItemHeight > 0)
         options = options.withStandardItemHeight (standardItemHeight);

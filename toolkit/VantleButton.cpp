@@ -141,6 +141,9 @@ void VantleButton::paintButton (juce::Graphics& g, bool, bool)
     if (! image.isValid())
         return;
     g.setImageResamplingQuality (juce::Graphics::highResamplingQuality);
+    // A disabled button (a step past the sequence length) shows through, so the loop's end can be seen.
+    if (! isEnabled())
+        g.setOpacity (disabledOpacity);
     g.drawImage (image, getLocalBounds().toFloat(), juce::RectanglePlacement::centred);
 }
 

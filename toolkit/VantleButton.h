@@ -17,6 +17,9 @@ class VantleButton : public juce::ImageButton,
                      private juce::Timer
 {
 public:
+    /** The opacity a disabled button draws its image at. */
+    static constexpr float disabledOpacity = 0.35f;
+
     VantleButton();
     ~VantleButton() override;
 
