@@ -3,6 +3,7 @@
 #include "editor/MivexPluginWindow.h"
 
 #include "core/MivexProcessor.h"
+#include "core/vantle/platform/DesktopTrash.h"
 #include "editor/MakerLinks.h"
 #include "editor/MivexEditor.h"
 #include "news/NotificationsAction.h"
@@ -256,7 +257,11 @@ void MivexPluginWindow::deletePresetConfirmed (int result)
 
     const auto path = presetBrowser.getCurrentPresetPath();
     if (juce::File::isAbsolutePath (path) && juce::File (path).existsAsFile())
-        juce::File (path).moveToTrash();
+    {
+        const auto error = vantle::platform::moveToTrash (juce::File (path));
+        if (error.isNotEmpty())
+            tellUser ("The preset was not deleted", error + "\nThe preset file was kept.");
+    }
 
     presetBrowser.buildPresetMenu (false);
 }
