@@ -17,14 +17,27 @@ MivexPluginWindow::MivexPluginWindow (MivexProcessor& p, MivexEditor& e)
 {
     random.setSeedRandomly();
 
-    tellUser = [] (const juce::String& title, const juce::String& text)
+    // The boxes are windows of their own over the editor: once one closes, what it covered is
+    // drawn again.
+    juce::Component::SafePointer<MivexPluginWindow> self (this);
+    tellUser = [self] (const juce::String& title, const juce::String& text)
     {
-        juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::InfoIcon, title, text);
+        juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::InfoIcon, title, text, {}, nullptr,
+                                                juce::ModalCallbackFunction::create ([self] (int)
+        {
+            if (auto* window = self.getComponent())
+                window->repaintWhatTheBoxCovered();
+        }));
     };
-    askUser = [] (const juce::String& title, const juce::String& question, std::function<void (int)> answer)
+    askUser = [self] (const juce::String& title, const juce::String& question, std::function<void (int)> answer)
     {
         juce::AlertWindow::showOkCancelBox (juce::MessageBoxIconType::QuestionIcon, title, question, "OK", "Cancel", nullptr,
-                                            juce::ModalCallbackFunction::create (std::move (answer)));
+                                            juce::ModalCallbackFunction::create ([self, answer = std::move (answer)] (int result)
+        {
+            if (auto* window = self.getComponent())
+                window->repaintWhatTheBoxCovered();
+            answer (result);
+        }));
     };
 
     setLookAndFeel (processor.lookAndFeel.get());
@@ -106,6 +119,18 @@ void MivexPluginWindow::applyBrightnessContrast()
                 window->repaint();
             }
         });
+    });
+}
+
+void MivexPluginWindow::repaintWhatTheBoxCovered()
+{
+    // A box goes once its answer has been handed out; the editor is drawn again after that, whole:
+    // left to the exposures, the part the box covered can stay as the box drew it for seconds.
+    juce::Component::SafePointer<juce::Component> top (getTopLevelComponent());
+    juce::MessageManager::callAsync ([top]
+    {
+        if (auto* component = top.getComponent())
+            component->repaint();
     });
 }
 

@@ -134,6 +134,8 @@ public:
     void presetSaveChosen (const juce::File& chosen);
     void confirmDeletePreset();
     void deletePresetConfirmed (int result);
+    /** Draws the editor again once a box or a file chooser over it has closed. */
+    void repaintWhatTheBoxCovered();
     void randomizeParameters();
     void updateParameterLockList();
     vantle::VantleButton* stepButtonAt (juce::Point<int> point);

@@ -176,7 +176,10 @@ void MivexPluginWindow::chooseCustomBanksFolder()
                               [self] (const juce::FileChooser& chooser)
     {
         if (auto* window = self.getComponent())
+        {
+            window->repaintWhatTheBoxCovered();
             window->customBanksFolderChosen (chooser.getResult());
+        }
     });
 }
 

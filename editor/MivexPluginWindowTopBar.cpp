@@ -212,7 +212,10 @@ void MivexPluginWindow::savePreset()
                               [self] (const juce::FileChooser& chooser)
     {
         if (auto* window = self.getComponent())
+        {
+            window->repaintWhatTheBoxCovered();
             window->presetSaveChosen (chooser.getResult());
+        }
     });
 }
 

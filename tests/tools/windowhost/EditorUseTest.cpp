@@ -69,6 +69,25 @@ TEST_P (EditorUse, StepsPastTheSequenceLengthAreDrawnDimmed)
     EXPECT_GT (brightness (pixels[7].at (2)) - brightness (pixels[6].at (2)), 30) << r.text();
 }
 
+TEST_P (EditorUse, WhatTheDeleteQuestionCoveredIsDrawnAgainWhenItCloses)
+{
+    // The question opens in the middle of the screen; it is moved over the editor, looked at,
+    // and answered Cancel with Escape.
+    const auto r = run ("open\npump 800\nkeep before\n"
+                        "xdotool mousemove --window %WINDOW 626 21 click 1\npump 300\n"
+                        "xdotool search --sync --name ^Delete.Preset$ windowmove %1 300 200\npump 300\n"
+                        "shot " + shot ("question") + "\nxdotool key Escape\npump 1000\n"
+                        "differ before 8\nshot " + shot ("after") + "\nclose\n");
+
+    ASSERT_EQ (r.exitCode, 0) << r.text();
+    const auto differ = r.find ("differ");
+    ASSERT_GE (differ.size(), 2u) << r.text();
+
+    // As before the question, but for a few pixels of antialiasing where a whole repaint meets
+    // a part one (the question alone covers some 90000).
+    EXPECT_LT (number (differ, 1), 50) << r.text();
+}
+
 INSTANTIATE_TEST_SUITE_P (Deliverables, EditorUse, ::testing::ValuesIn (deliverables), deliverableName);
 
 } // namespace
