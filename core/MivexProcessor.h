@@ -84,6 +84,10 @@ public:
         Returns true when new slots arrived. */
     bool adoptLoadedPulseSlots() noexcept;
 
+    /** Only while no audio runs (construction, prepareToPlay): the selected bank into the voice
+        now, waiting for the loader (a few files) for at most a few seconds. */
+    void loadSelectedBankNow();
+
     /** MIDI channel filter of the standalone application: keeps one channel's events (-1 keeps all)
         and drops note events with a note number above 127. */
     static void filterMidiByChannel (juce::MidiBuffer& midi, int channel);

@@ -161,6 +161,8 @@ public:
     vantle::VantleBox& getBankBox() noexcept { return bankBox; }
     vantle::ComboboxSubmenu& getPresetBrowser() noexcept { return presetBrowser; }
     VerticalDragLine& getPulseStartLine() noexcept { return pulseStartLine; }
+    const WaveformComponent& getPulseWaveform() const noexcept { return pulseWaveform; }
+    const WaveformComponent& getEnvelopeView() const noexcept { return envelopeView; }
     RoutingWindow& getRoutingWindow() noexcept { return routingWindow; }
     AboutWindow& getAboutWindow() noexcept { return aboutWindow; }
     vantle::NotificationWindow& getNotificationWindow() noexcept { return notificationWindow; }

@@ -70,7 +70,8 @@ void MivexPluginWindow::refreshFromProcessor()
         }
     }
 
-    if (processor.loadedBankIndex.load() == processor.libraryBankIndex && processor.libraryBankIndex >= 0)
+    // The library bank has no item: the box names it while it is the selected bank, loaded or not.
+    if (params.pulseBank != nullptr && params.pulseBank->getIndex() == processor.libraryBankIndex && processor.libraryBankIndex >= 0)
     {
         bankBox.setSelectedId (0, juce::dontSendNotification);
         bankBox.setText ("Tavolin!", juce::dontSendNotification);
