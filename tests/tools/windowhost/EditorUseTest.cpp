@@ -88,6 +88,50 @@ TEST_P (EditorUse, WhatTheDeleteQuestionCoveredIsDrawnAgainWhenItCloses)
     EXPECT_LT (number (differ, 1), 50) << r.text();
 }
 
+TEST_P (EditorUse, LockingAKnobAndEscapingTheNoiseToneMenuLeavesTheWindowDrawnAndTakingClicks)
+{
+    // Once in 14 scripted runs this sequence left the whole window black and deaf to clicks: the
+    // Pulse Volume knob's lock through its menu ("Parameter Lock", then its first item, Lock or
+    // Unlock), the Noise Tone menu, which has to turn back at the window's right edge, Escape,
+    // 400 ms; then a click on the Enable pad. Run many times over in one session.
+    constexpr int rounds = 8;
+    std::string script = "open\npump 800\npixel 306 360\n";
+    for (int i = 0; i < rounds; ++i)
+        script += "xdotool mousemove --window %WINDOW 330 377 click 3\npump 300\n"
+                  "xdotool mousemove --window %WINDOW 400 364\npump 400\nxdotool mousemove --window %WINDOW 480 364\npump 100\n"
+                  "xdotool mousemove --window %WINDOW 513 314\npump 200\nxdotool click 1\npump 300\n"
+                  "xdotool mousemove --window %WINDOW 942 295 click 3\npump 300\nxdotool key Escape\npump 400\n"
+                  "pixel 306 360\ncolours\npixel 200 20\npixel 600 330\npixel 20 600\n"
+                  "xdotool mousemove --window %WINDOW 77 298 click 1\npump 300\nparam 0\n";
+    script += "shot " + shot ("after") + "\nclose\n";
+
+    const auto r = run (script);
+    ASSERT_EQ (r.exitCode, 0) << r.text();
+
+    const auto pixels = r.all ("pixel"), colours = r.all ("colours"), params = r.all ("param");
+    ASSERT_EQ (pixels.size(), 1u + 4u * rounds) << r.text();
+    ASSERT_EQ (colours.size(), (size_t) rounds) << r.text();
+    ASSERT_EQ (params.size(), (size_t) rounds) << r.text();
+
+    const std::string unlocked = pixels[0].at (2);
+    for (int i = 0; i < rounds; ++i)
+    {
+        const auto* round = &pixels[1 + 4 * (size_t) i];
+
+        // The lock went on and off with the menu: the padlock shows beside the knob every other round.
+        EXPECT_EQ (near (round[0].at (2), unlocked), i % 2 == 1) << "round " << i << ": " << round[0].at (2);
+
+        // The window is drawn: its art, the top bar, a panel face and the rack where they belong ...
+        EXPECT_GT (number (colours[(size_t) i], 0), 1000) << "round " << i;
+        EXPECT_TRUE (near (round[1].at (2), "222325")) << "round " << i << ": " << round[1].at (2);
+        EXPECT_TRUE (near (round[2].at (2), "BEBEBC")) << "round " << i << ": " << round[2].at (2);
+        EXPECT_TRUE (near (round[3].at (2), "111213")) << "round " << i << ": " << round[3].at (2);
+
+        // ... and takes clicks: the Enable pad switches Sequencer Enable on and off.
+        EXPECT_DOUBLE_EQ (std::stod (params[(size_t) i].at (1)), i % 2 == 0 ? 1.0 : 0.0) << "round " << i;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P (Deliverables, EditorUse, ::testing::ValuesIn (deliverables), deliverableName);
 
 } // namespace
