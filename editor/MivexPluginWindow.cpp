@@ -45,7 +45,7 @@ MivexPluginWindow::MivexPluginWindow (MivexProcessor& p, MivexEditor& e)
     openGLContext.setRenderer (this);
     openGLContext.setMultisamplingEnabled (true);
     settings.loadSharedSettings();
-    if (settings.getSharedBool ("ZV-AccelerateGUI", false))
+    if (settings.getShared (vantle::settingsKeys::accelerateGui))
         openGLContext.attachTo (*getTopLevelComponent());
 
     // Registered so the broadcaster's bookkeeping sees the window; its messages are not used.

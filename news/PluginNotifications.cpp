@@ -105,14 +105,14 @@ void PluginNotifications::checkAtStartUp()
         records.clear();
     }
 
-    auto& shared = settings.loadSharedSettings();
+    settings.loadSharedSettings();
     settings.loadProductSettings();
 
-    if (! settings.getSharedBool (news::newsSwitchKey, true))
+    if (! settings.getShared (settingsKeys::news))
         return;
 
     // With news off none of this runs: no news folder, no cache file, no thread, no request.
-    requestAddress = shared.getStringAttribute (news::addressSettingKey, news::defaultBaseAddress).trim()
+    requestAddress = settings.getShared (settingsKeys::newsAddress).trim()
                      + newsIdentifier + ".zvn";
     cacheFile = juce::File (settings.notificationsCacheFile());
 
