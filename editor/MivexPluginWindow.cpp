@@ -310,6 +310,38 @@ void MivexPluginWindow::setUpActionButton (vantle::VantleButton& button, const j
     button.onClick = std::move (onClick);
 }
 
+bool MivexPluginWindow::isOn (const juce::AudioProcessorParameter* parameter)
+{
+    return parameter != nullptr && parameter->getValue() >= 0.5f;
+}
+
+void MivexPluginWindow::setUpSteppedSlider (CustomSlider& slider, juce::ImageComponent& bar, const juce::Image& barImage,
+                                            juce::Rectangle<int> barBounds, juce::Rectangle<int> sliderBounds, int positions,
+                                            const juce::Image& thumb, juce::RangedAudioParameter* parameter)
+{
+    bar.setImage (barImage, juce::RectanglePlacement::stretchToFit);
+    bar.setBounds (barBounds);
+    bar.setInterceptsMouseClicks (false, false);
+    addAndMakeVisible (bar);
+
+    addAndMakeVisible (slider);
+    slider.setBounds (sliderBounds);
+    slider.setThumbImage (thumb);
+    slider.setNumPositions (positions);
+    slider.setParameter (parameter);
+}
+
+void MivexPluginWindow::applyRateInterval (vantle::VantleKnob& knob, const juce::AudioProcessorParameter* sync, int& lastSync,
+                                           double syncedInterval)
+{
+    const int synced = isOn (sync) ? 1 : 0;
+    if (synced == lastSync || knob.getParameter() == nullptr)
+        return;
+
+    lastSync = synced;
+    knob.setKnobRange (0.0, 1.0, synced == 1 ? syncedInterval : 1.0 / juce::jmax (1, knob.getParameter()->getNumSteps()));
+}
+
 //==============================================================================
 VantleLabel* MivexPluginWindow::addLabel (LabelGroup group, const juce::String& text, juce::Rectangle<int> bounds)
 {

@@ -245,6 +245,17 @@ private:
     static juce::Rectangle<int> captionOver (const juce::Component& button, int dy);
     void styleLabels();
 
+    /** A switch parameter is on from 0.5. */
+    static bool isOn (const juce::AudioProcessorParameter* parameter);
+
+    /** A stepped slider on its bar picture, bound to its choice parameter. */
+    void setUpSteppedSlider (CustomSlider& slider, juce::ImageComponent& bar, const juce::Image& barImage, juce::Rectangle<int> barBounds,
+                             juce::Rectangle<int> sliderBounds, int positions, const juce::Image& thumb, juce::RangedAudioParameter* parameter);
+
+    /** A rate knob's steps follow its sync switch: the synced interval while on, the parameter's
+        own steps while off; set only when the switch changed since lastSync. */
+    static void applyRateInterval (vantle::VantleKnob& knob, const juce::AudioProcessorParameter* sync, int& lastSync, double syncedInterval);
+
     /** One line of the label colours: true, with the state remembered, when it is to act (the
         state changed, or force). */
     bool lineActs (LabelLine line, bool on, bool force);

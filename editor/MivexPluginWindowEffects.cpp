@@ -12,11 +12,6 @@ namespace
 {
     const juce::Colour selectedBand (0xffd6e8b3), otherBand (0xff2c2b2e);
 
-    bool isOn (const juce::AudioProcessorParameter* parameter)
-    {
-        return parameter != nullptr && parameter->getValue() >= 0.5f;
-    }
-
     juce::Font bandFont()
     {
         return juce::Font (10.0f).withHorizontalScale (1.1f);
@@ -158,9 +153,9 @@ void MivexPluginWindow::refreshEffects()
 
     // A module greys out while its effect is off.
     routingWindow.syncEnabledStates();
-    for (auto effect : { EffectSlot::octaveFilter, EffectSlot::echo, EffectSlot::phaser, EffectSlot::spring })
+    for (auto which : { EffectSlot::octaveFilter, EffectSlot::echo, EffectSlot::phaser, EffectSlot::spring })
     {
-        auto& module = routingWindow.moduleFor (effect);
+        auto& module = routingWindow.moduleFor (which);
         module.disabledLayer.setVisible (! isOn (module.enableParameter));
     }
 }
@@ -168,13 +163,7 @@ void MivexPluginWindow::refreshEffects()
 void MivexPluginWindow::applyEchoRateInterval()
 {
     // Synced, the echo rate knob steps through the 21 beat values.
-    auto& params = processor.params;
-    const int sync = isOn (params.echoSync) ? 1 : 0;
-    if (sync != lastEchoSync && params.echoRate != nullptr)
-    {
-        lastEchoSync = sync;
-        echoRateKnob.setKnobRange (0.0, 1.0, sync == 1 ? 0.05 : 1.0 / juce::jmax (1, params.echoRate->getNumSteps()));
-    }
+    applyRateInterval (echoRateKnob, processor.params.echoSync, lastEchoSync, 0.05);
 }
 
 void MivexPluginWindow::updateEffectsLabelColours (bool force)

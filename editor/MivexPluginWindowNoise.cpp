@@ -10,10 +10,6 @@ namespace mivex
 {
 namespace
 {
-    bool isOn (const juce::AudioProcessorParameter* parameter)
-    {
-        return parameter != nullptr && parameter->getValue() >= 0.5f;
-    }
 
     /** A clock in Hz on the Noise Clock knob's logarithmic axis from 20 Hz to 20 kHz. */
     float logClockPosition (float frequency)

@@ -14,10 +14,6 @@ namespace
     // The library bank has no item of its own: the box names it in place of a selected item.
     const char* const libraryBankText = "Tavolin!";
 
-    bool isOn (const juce::AudioProcessorParameter* parameter)
-    {
-        return parameter != nullptr && parameter->getValue() >= 0.5f;
-    }
 }
 
 void MivexPluginWindow::setUpPulsePanel (const vantle::SkinImages& skin)

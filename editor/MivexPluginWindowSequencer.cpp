@@ -12,11 +12,6 @@ namespace
 {
     constexpr int pulseRowY = 135, noiseRowY = 179;
 
-    bool isOn (const juce::AudioProcessorParameter* parameter)
-    {
-        return parameter != nullptr && parameter->getValue() >= 0.5f;
-    }
-
     /** An unlisted step light: a lamp that takes no clicks and no part in locks. */
     void setUpLight (juce::Component& parent, vantle::VantleButton& light, const juce::Image& off, const juce::Image& on, int x, int y)
     {
@@ -32,19 +27,12 @@ void MivexPluginWindow::setUpStepRows (const vantle::SkinImages& skin)
 {
     auto& params = processor.params;
 
-    lengthBar.setImage (skin.wideBarImage, juce::RectanglePlacement::stretchToFit);
-    lengthBar.setBounds (37, 72, 671, 24);
-    lengthBar.setInterceptsMouseClicks (false, false);
-    addAndMakeVisible (lengthBar);
-
-    addAndMakeVisible (lengthSlider);
-    lengthSlider.setBounds (26, 74, 693, 23);
-    lengthSlider.setThumbImage (skin.handleImage);
-    lengthSlider.setNumPositions (16);
+    // The length slider has the lock menu; its position is the length's index.
+    setUpSteppedSlider (lengthSlider, lengthBar, skin.wideBarImage, { 37, 72, 671, 24 }, { 26, 74, 693, 23 }, numSteps,
+                        skin.handleImage, params.sequencerLength);
     lengthSlider.enableMenu();
     lengthSlider.removeActionListener (this);
     lengthSlider.addActionListener (this);
-    lengthSlider.setParameter (params.sequencerLength);
     lengthSlider.updateFromParameter();
 
     for (int i = 0; i < numSteps; ++i)
@@ -108,16 +96,8 @@ void MivexPluginWindow::setUpRowActions (const vantle::SkinImages& skin)
 
 void MivexPluginWindow::setUpPatternRow (const vantle::SkinImages& skin)
 {
-    patternBar.setImage (skin.narrowBarImage, juce::RectanglePlacement::stretchToFit);
-    patternBar.setBounds (719, 72, 276, 24);
-    patternBar.setInterceptsMouseClicks (false, false);
-    addAndMakeVisible (patternBar);
-
-    addAndMakeVisible (patternSlider);
-    patternSlider.setBounds (710, 74, 292, 23);
-    patternSlider.setThumbImage (skin.handleImage);
-    patternSlider.setNumPositions (8);
-    patternSlider.setParameter (processor.params.pattern);
+    setUpSteppedSlider (patternSlider, patternBar, skin.narrowBarImage, { 719, 72, 276, 24 }, { 710, 74, 292, 23 }, numPatternLights,
+                        skin.handleImage, processor.params.pattern);
     patternSlider.updateFromParameter();
 
     for (int j = 0; j < numPatternLights; ++j)
@@ -249,13 +229,7 @@ void MivexPluginWindow::refreshSequencer()
 void MivexPluginWindow::applySequencerRateInterval()
 {
     // Synced, the rate knob steps through the 26 note lengths.
-    auto& params = processor.params;
-    const int sync = isOn (params.sequencerSync) ? 1 : 0;
-    if (sync != lastSequencerSync && params.sequencerRate != nullptr)
-    {
-        lastSequencerSync = sync;
-        sequencerRateKnob.setKnobRange (0.0, 1.0, sync == 1 ? 0.04 : 1.0 / juce::jmax (1, params.sequencerRate->getNumSteps()));
-    }
+    applyRateInterval (sequencerRateKnob, processor.params.sequencerSync, lastSequencerSync, 0.04);
 }
 
 void MivexPluginWindow::updateSequencerLabelColours (bool force)
