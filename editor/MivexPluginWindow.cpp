@@ -271,19 +271,6 @@ void MivexPluginWindow::setUpListedWidgets()
     }
 }
 
-template <typename Fn>
-void MivexPluginWindow::forEachBinding (bool withLine, Fn&& fn)
-{
-    for (auto* knob : knobs)
-        fn (knob->getBinding(), knob->state);
-    for (auto* button : buttons)
-        fn (button->getBinding(), button->state);
-    for (auto* box : boxes)
-        fn (box->getBinding(), box->state);
-    if (withLine)
-        fn (pulseStartLine.getBinding(), pulseStartLine.state);
-}
-
 void MivexPluginWindow::setUpListedKnob (vantle::VantleKnob& knob, juce::RangedAudioParameter* parameter, const juce::Image& filmstrip,
                                          int frames, int x, int y, juce::Component& parent)
 {

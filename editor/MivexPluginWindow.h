@@ -270,7 +270,17 @@ private:
     /** fn on the binding of every knob, then button, then box of the lists (and, withLine, then
         the Pulse Start line's): the walks of the lock and learn handling. */
     template <typename Fn>
-    void forEachBinding (bool withLine, Fn&& fn);
+    void forEachBinding (bool withLine, Fn&& fn)
+    {
+        for (auto* knob : knobs)
+            fn (knob->getBinding(), knob->state);
+        for (auto* button : buttons)
+            fn (button->getBinding(), button->state);
+        for (auto* box : boxes)
+            fn (box->getBinding(), box->state);
+        if (withLine)
+            fn (pulseStartLine.getBinding(), pulseStartLine.state);
+    }
 
     // Top bar.
     void setUpTopButton (vantle::VantleButton& button, int imagePair, int x, int y, const char* name, std::function<void()> onClick);

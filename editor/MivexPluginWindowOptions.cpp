@@ -251,12 +251,10 @@ void MivexPluginWindow::setWindowScale (double scale)
 
 void MivexPluginWindow::applyLeftHandedMouse()
 {
-    for (auto* knob : knobs)
-        knob->setLeftHandedMouse (processor.leftHandedMouse);
-    for (auto* button : buttons)
-        button->setLeftHandedMouse (processor.leftHandedMouse);
-    for (auto* box : boxes)
-        box->setLeftHandedMouse (processor.leftHandedMouse);
+    forEachBinding (false, [this] (vantle::ParameterBinding&, vantle::ParameterWidgetState& state)
+    {
+        state.leftHandedMouse = processor.leftHandedMouse;
+    });
 }
 
 } // namespace mivex

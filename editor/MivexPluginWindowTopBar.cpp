@@ -207,15 +207,8 @@ void MivexPluginWindow::changeListenerCallback (juce::ChangeBroadcaster* source)
 
     processor.loadPresetFile (presetBrowser.getCurrentPresetPath());
 
-    for (auto* knob : knobs)
-        knob->updateFromParameter();
-    for (auto* button : buttons)
-        button->updateFromParameter();
-
+    refreshListedWidgets();
     routingWindow.syncOrderFromProcessor (RoutingWindow::presetLoadMs);
-
-    for (auto* box : boxes)
-        box->updateFromParameter (false);
 }
 
 //==============================================================================
