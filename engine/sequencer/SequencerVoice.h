@@ -127,7 +127,6 @@ public:
 
     MultiShapeLfo noiseOscillator;
     NoiseEnvelope soundEnvelope;
-    NoiseEnvelope displayEnvelope;         // read only by the editor's envelope view
     LinearSmoother noiseVolume;            // target: Noise Volume squared
 
     StateVariableFilterUnit pulseHighPass, noiseHighPass, noiseLowPass;
