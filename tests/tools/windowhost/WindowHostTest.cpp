@@ -273,9 +273,6 @@ TEST_P (EditorWindow, ABogusParentWindowIsRefusedAndTheHostSurvives)
     EXPECT_EQ (r.find ("size", 2), (std::vector<std::string> { "1030", "610", "window", "1030", "610" })) << r.text();
 }
 
-INSTANTIATE_TEST_SUITE_P (Deliverables, EditorWindow,
-                          ::testing::Values (Format { "CLAP", MIVEX_CLAP_PATH }, Format { "VST2", MIVEX_VST2_PATH }),
-                          [] (const auto& info) { return std::string (info.param.name); });
 INSTANTIATE_TEST_SUITE_P (Deliverables, EditorWindow, ::testing::ValuesIn (deliverables), deliverableName);
 
 } // namespace
