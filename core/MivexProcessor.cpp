@@ -55,6 +55,9 @@ MivexProcessor::MivexProcessor()
 
     loadInitPreset();
 
+    // The editor shows the bank's waveform before the host activates the plug-in.
+    loadSelectedBankNow();
+
     midiLearn.resizeToParameters();
     midiLearn.loadFile();
 
@@ -68,6 +71,13 @@ MivexProcessor::~MivexProcessor()
 
     // Threads stop before the objects they use go away; a running rescan ends at its next file.
     rescanThread.stopThread (-1);
+}
+
+void MivexProcessor::loadSelectedBankNow()
+{
+    updatePulseBank();
+    bankLoader.waitUntilLoaded (bankLoadWaitMs);
+    adoptLoadedPulseSlots();
 }
 
 void MivexProcessor::onParameterChanged()
@@ -96,6 +106,7 @@ void MivexProcessor::prepareToPlay (double newSampleRate, int maximumBlockSize)
     echo.prepare (sampleRate);
     phaser.prepare (sampleRate);
     spring.prepare (sampleRate, blockSize);
+    effectOrderFade.prepare (sampleRate, blockSize);
     randomGain.prepare (sampleRate);
     modulatedDelay.prepare (sampleRate);
     voice.setPulseFadeout (pulseFadeout);
@@ -111,9 +122,7 @@ void MivexProcessor::prepareToPlay (double newSampleRate, int maximumBlockSize)
     vantle::prepareGainRamps (bypassRamps, sampleRate, 20.0);
 
     // No audio runs here, so the selected bank may be waited for: the first block already plays it.
-    updatePulseBank();
-    bankLoader.waitUntilLoaded (bankLoadWaitMs);
-    adoptLoadedPulseSlots();
+    loadSelectedBankNow();
 
     applyParameters();
 
@@ -122,8 +131,11 @@ void MivexProcessor::prepareToPlay (double newSampleRate, int maximumBlockSize)
     echo.settleSmoothers();
     phaser.settleSmoothers();
     spring.settleSmoothers();
+    unpackEffectOrder (requestedEffectOrder.load(), activeEffectOrder);
+    effectOrderFade.jumpTo (activeEffectOrder);
 
     reset();
+    publishEditorReadout();
 
     parametersChanged.store (false);
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "core/vantle/MidiLearnMap.h"
+#include "core/EditorReadout.h"
+#include "core/EffectOrderFade.h"
 #include "core/EffectSlot.h"
 #include "core/MivexParameters.h"
 #include "core/banks/NoisesThread.h"
@@ -83,6 +85,10 @@ public:
         Returns true when new slots arrived. */
     bool adoptLoadedPulseSlots() noexcept;
 
+    /** Only while no audio runs (construction, prepareToPlay): the selected bank into the voice
+        now, waiting for the loader (a few files) for at most a few seconds. */
+    void loadSelectedBankNow();
+
     /** MIDI channel filter of the standalone application: keeps one channel's events (-1 keeps all)
         and drops note events with a note number above 127. */
     static void filterMidiByChannel (juce::MidiBuffer& midi, int channel);
@@ -125,6 +131,18 @@ public:
 
     /** Both lanes of pattern p into the voice. */
     void copyPatternToVoice (int p) noexcept;
+
+    /** Noise Attack, Noise Decay and Noise Envelope Shape into an envelope: the voice's sound
+        envelope (audio thread) and the editor's envelope preview (message thread) take them here. */
+    void setEnvelopeFromParameters (NoiseEnvelope& envelope) const noexcept;
+
+    /** Audio thread, at the end of every block (and while no audio runs): what the editor shows
+        of the engine's running state into editorReadout. */
+    void publishEditorReadout() noexcept;
+
+    /** Any thread: the crossfade position the pulse player reads: the one the render drew last
+        while Pulse Random Step is on, else Pulse XFade itself (which the next block takes over). */
+    float shownPulseCrossfade() const noexcept;
 
     //==============================================================================
     std::unique_ptr<juce::XmlElement> createStateXml();
@@ -191,7 +209,9 @@ public:
     std::atomic<bool> midiToStart { true };
     std::atomic<bool> midiToPulsePitch { false };
     std::atomic<bool> midiToNoiseClock { false };
-    std::atomic<bool> pulseWaveformChanged { true }; // raised by the audio thread, cleared by the editor
+    std::atomic<bool> pulseWaveformChanged { true }; // raised by the audio thread, taken by the editor (exchange)
+
+    EditorReadout editorReadout;          // written by the audio thread, read by the editor
 
     SequencerPatternTable patternTable;
 
@@ -206,6 +226,7 @@ public:
     PhaserEffect phaser;                  // EffectSlot::phaser
 
     EffectOrder activeEffectOrder = defaultEffectOrder; // audio thread
+    EffectOrderFade effectOrderFade;                    // audio thread: from the last order to the active one
 
     /** The routing window's order, packed by packEffectOrder: one atomic word, so the audio thread
         never sees half of a new order. Written by the message thread, read by the audio thread. */
@@ -261,6 +282,8 @@ private:
     void handleControllers (const juce::MidiBuffer& midi);
     void handleNotes (const juce::MidiBuffer& midi);
     void renderChunked (juce::AudioBuffer<float>& buffer, int numSamples);
+    void runEffect (EffectSlot effect, float* left, float* right, int numSamples) noexcept;
+    float effectsDryPathGain() const noexcept;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MivexProcessor)
 };

@@ -88,6 +88,7 @@ void MivexProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiB
 
     renderChunked (buffer, numSamples);
     applyBypassFade (buffer, numSamples);
+    publishEditorReadout();
 
     midi.clear();
 }

@@ -74,15 +74,7 @@ void MivexProcessor::applyParameters()
     if (! voice.noiseRandomStep)
         voice.setNoiseClock (params.noiseClock->get());
 
-    const float attackMs = params.noiseAttack->getValue() * Units::maxEnvelopeMs;
-    const float decayMs = params.noiseDecay->getValue() * Units::maxEnvelopeMs;
-    const float shape = params.noiseEnvelopeShape->getValue();
-
-    for (auto* envelope : { &voice.soundEnvelope, &voice.displayEnvelope })
-    {
-        envelope->setTimes (attackMs, decayMs);
-        envelope->setShape (shape);
-    }
+    setEnvelopeFromParameters (voice.soundEnvelope);
 
     voice.setLegato (params.noiseEnvelopeLegato->get());
     voice.setNoiseTone (params.noiseTone->getValue());
@@ -107,6 +99,27 @@ void MivexProcessor::applyParameters()
     phaser.setLfoRate (params.phaserRate->get());
 
     setBypassed (! params.bypass->get());
+}
+
+void MivexProcessor::setEnvelopeFromParameters (NoiseEnvelope& envelope) const noexcept
+{
+    envelope.setTimes (params.noiseAttack->getValue() * Units::maxEnvelopeMs, params.noiseDecay->getValue() * Units::maxEnvelopeMs);
+    envelope.setShape (params.noiseEnvelopeShape->getValue());
+}
+
+void MivexProcessor::publishEditorReadout() noexcept
+{
+    editorReadout.pulseCrossfade.store (voice.pulse.getCrossfadePosition(), std::memory_order_relaxed);
+    editorReadout.noiseClock.store (voice.getNoiseClock(), std::memory_order_relaxed);
+}
+
+float MivexProcessor::shownPulseCrossfade() const noexcept
+{
+    if (params.pulseRandomStep == nullptr || params.pulseXFade == nullptr)
+        return editorReadout.pulseCrossfade.load (std::memory_order_relaxed);
+
+    return params.pulseRandomStep->get() ? editorReadout.pulseCrossfade.load (std::memory_order_relaxed)
+                                         : params.pulseXFade->getValue();
 }
 
 void MivexProcessor::applyMidiNote()

@@ -25,6 +25,25 @@ void MivexProcessor::clearUnitMemories() noexcept
     voice.noiseLowPass.reset();
 }
 
+void MivexProcessor::runEffect (EffectSlot effect, float* left, float* right, int numSamples) noexcept
+{
+    switch (effect)
+    {
+        case EffectSlot::echo:         echo.process (left, right, numSamples, params.echoMix->valueSmoother.smoother, params.echoEnable->valueSmoother.smoother); break;
+        case EffectSlot::octaveFilter: octave.process (left, right, numSamples, params.octaveMix->valueSmoother.smoother, params.octaveEnable->valueSmoother.smoother); break;
+        case EffectSlot::phaser:       phaser.process (left, right, numSamples, params.phaserMix->valueSmoother.smoother, params.phaserEnable->valueSmoother.smoother); break;
+        case EffectSlot::spring:       spring.process (left, right, numSamples, params.springMix->valueSmoother.smoother, params.springEnable->valueSmoother.smoother); break;
+    }
+}
+
+float MivexProcessor::effectsDryPathGain() const noexcept
+{
+    return echo.dryPathGain (params.echoEnable->valueSmoother.smoother)
+         * OctaveEffect::dryPathGain (params.octaveMix->valueSmoother.smoother, params.octaveEnable->valueSmoother.smoother)
+         * phaser.dryPathGain (params.phaserEnable->valueSmoother.smoother)
+         * spring.dryPathGain (params.springMix->valueSmoother.smoother, params.springEnable->valueSmoother.smoother);
+}
+
 void MivexProcessor::renderBlock (juce::AudioBuffer<float>& buffer, int numSamples)
 {
     // Flush-to-zero and denormals-are-zero for the block; the caller's mode comes back exactly.
@@ -87,19 +106,12 @@ void MivexProcessor::renderBlock (juce::AudioBuffer<float>& buffer, int numSampl
     dcBlocker.process (left, right, numSamples);
 
     // The routing window's order is taken once per block; a word that is not an order of the four
-    // effects (never written by the window) leaves the previous one in place.
+    // effects (never written by the window) leaves the previous one in place. A new order takes
+    // over through a short fade.
     unpackEffectOrder (requestedEffectOrder.load (std::memory_order_acquire), activeEffectOrder);
-
-    for (const auto effect : activeEffectOrder)
-    {
-        switch (effect)
-        {
-            case EffectSlot::echo:         echo.process (left, right, numSamples, params.echoMix->valueSmoother.smoother, params.echoEnable->valueSmoother.smoother); break;
-            case EffectSlot::octaveFilter: octave.process (left, right, numSamples, params.octaveMix->valueSmoother.smoother, params.octaveEnable->valueSmoother.smoother); break;
-            case EffectSlot::phaser:       phaser.process (left, right, numSamples, params.phaserMix->valueSmoother.smoother, params.phaserEnable->valueSmoother.smoother); break;
-            case EffectSlot::spring:       spring.process (left, right, numSamples, params.springMix->valueSmoother.smoother, params.springEnable->valueSmoother.smoother); break;
-        }
-    }
+    effectOrderFade.process (activeEffectOrder, left, right, numSamples,
+                             [this] (EffectSlot effect, float* l, float* r, int n) { runEffect (effect, l, r, n); },
+                             [this] { return effectsDryPathGain(); });
 
     // Values from outside are sanitised where they enter, but a unit that ever holds a value that
     // is no number would keep it in its memory for good: such a block is silenced and every unit

@@ -13,6 +13,7 @@
 #include "toolkit/ComboboxSubmenu.h"
 #include "toolkit/LoadingOverlay.h"
 #include "toolkit/RoundedBox.h"
+#include "toolkit/SkinImages.h"
 #include "toolkit/VantleBox.h"
 #include "toolkit/VantleButton.h"
 #include "toolkit/VantleKnob.h"
@@ -124,7 +125,9 @@ public:
     void setWindowScale (double scale);
 
     //==============================================================================
-    // The panels (MivexPluginWindowPanels.cpp, ...TopBar.cpp, ...Refresh.cpp, ...Listeners.cpp).
+    // The panels, a file each: ...TopBar.cpp, ...Sequencer.cpp (the step rows and MAIN),
+    // ...Pulse.cpp, ...Noise.cpp, ...Effects.cpp (the FX switch, the modules, the library
+    // picture), ...Options.cpp; what they share is in MivexPluginWindow.cpp.
     static constexpr int numSteps = 16, numPatternLights = 8, numOctaveBands = 10;
 
     void fillBankBox();
@@ -134,6 +137,8 @@ public:
     void presetSaveChosen (const juce::File& chosen);
     void confirmDeletePreset();
     void deletePresetConfirmed (int result);
+    /** Draws the editor again once a box or a file chooser over it has closed. */
+    void repaintWhatTheBoxCovered();
     void randomizeParameters();
     void updateParameterLockList();
     vantle::VantleButton* stepButtonAt (juce::Point<int> point);
@@ -159,6 +164,8 @@ public:
     vantle::VantleBox& getBankBox() noexcept { return bankBox; }
     vantle::ComboboxSubmenu& getPresetBrowser() noexcept { return presetBrowser; }
     VerticalDragLine& getPulseStartLine() noexcept { return pulseStartLine; }
+    const WaveformComponent& getPulseWaveform() const noexcept { return pulseWaveform; }
+    const WaveformComponent& getEnvelopeView() const noexcept { return envelopeView; }
     RoutingWindow& getRoutingWindow() noexcept { return routingWindow; }
     AboutWindow& getAboutWindow() noexcept { return aboutWindow; }
     vantle::NotificationWindow& getNotificationWindow() noexcept { return notificationWindow; }
@@ -206,11 +213,118 @@ private:
     int buildCount = 0;
 
     //==============================================================================
-    // Panels: built by setUpComponents and buildTopBar, refreshed by the timers.
-    void createLabels();
-    void applyRateIntervals();
+    // The label groups of setUpComponents, each with its parent, font and colour.
+    enum class LabelGroup { captions, actions, trigger, titles, fxSwitch, octave, echo, spring, phaser };
+
+    // The lines of updateButtonLabelColours, each remembering the state its labels show.
+    enum LabelLine { copyLine, pasteLine, triggerLine, pendulumLine, playLine, legatoLine, pulseCycleLine,
+                     noiseCycleLine, pulseRndLine, noiseRndLine, pulseClearLine, noiseClearLine, pulseInvertLine,
+                     noiseInvertLine, pulseRandomStepLine, noiseRandomStepLine, fxLine, numLabelLines };
+
+    // The label colour table (index: what it colours).
+    enum LabelColour { fxOnColour, fxOffColour, unselectedColour, actionOffColour, actionOnColour, selectedColour };
+
+    // Shared (MivexPluginWindow.cpp).
+    /** A knob set up with its parameter, added to its parent and to the knob list. */
+    void setUpListedKnob (vantle::VantleKnob& knob, juce::RangedAudioParameter* parameter, const juce::Image& filmstrip,
+                          int frames, int x, int y, juce::Component& parent);
+    /** A button added to its parent, set up with its parameter and added to the button list. */
+    void setUpListedButton (vantle::VantleButton& button, juce::RangedAudioParameter* parameter, const juce::Image& normal,
+                            const juce::Image& pressed, int x, int y, juce::Component& parent);
+    /** An unbound button of the window that does not toggle: its click is an action. */
+    void setUpActionButton (vantle::VantleButton& button, const juce::Image& normal, const juce::Image& pressed, int x, int y,
+                            std::function<void()> onClick);
+    void setUpListedWidgets();
+
+    VantleLabel* addLabel (LabelGroup group, const juce::String& text, juce::Rectangle<int> bounds);
+    /** A panel's title, centred on the top edge of its frame. */
+    void addPanelTitle (const juce::String& text, const juce::Component& frame);
+    /** A caption under a control: dx left of it, dy below its bottom, extra wider than it. */
+    static juce::Rectangle<int> captionBelow (const juce::Component& c, int dx, int dy, int extra, int h);
+    /** A label over a button: its x and width, dy below its top, 22 high. */
+    static juce::Rectangle<int> captionOver (const juce::Component& button, int dy);
+    void styleLabels();
+
+    /** A switch parameter is on from 0.5. */
+    static bool isOn (const juce::AudioProcessorParameter* parameter);
+
+    /** A stepped slider on its bar picture, bound to its choice parameter. */
+    void setUpSteppedSlider (CustomSlider& slider, juce::ImageComponent& bar, const juce::Image& barImage, juce::Rectangle<int> barBounds,
+                             juce::Rectangle<int> sliderBounds, int positions, const juce::Image& thumb, juce::RangedAudioParameter* parameter);
+
+    /** A rate knob's steps follow its sync switch: the synced interval while on, the parameter's
+        own steps while off; set only when the switch changed since lastSync. */
+    static void applyRateInterval (vantle::VantleKnob& knob, const juce::AudioProcessorParameter* sync, int& lastSync, double syncedInterval);
+
+    /** One line of the label colours: true, with the state remembered, when it is to act (the
+        state changed, or force). */
+    bool lineActs (LabelLine line, bool on, bool force);
+    void colourLabels (std::initializer_list<juce::Label*> labels, LabelColour colour);
+    /** A line whose labels take one colour while off and another while on. */
+    void recolour (LabelLine line, bool on, std::initializer_list<juce::Label*> labels, LabelColour off, LabelColour onColour, bool force);
+    void refreshListedWidgets();
     void refreshLearnedControllers();
     void applyLockedParameters();
+    void closeEditingBubbles();
+
+    /** fn on the binding of every knob, then button, then box of the lists (and, withLine, then
+        the Pulse Start line's): the walks of the lock and learn handling. */
+    template <typename Fn>
+    void forEachBinding (bool withLine, Fn&& fn)
+    {
+        for (auto* knob : knobs)
+            fn (knob->getBinding(), knob->state);
+        for (auto* button : buttons)
+            fn (button->getBinding(), button->state);
+        for (auto* box : boxes)
+            fn (box->getBinding(), box->state);
+        if (withLine)
+            fn (pulseStartLine.getBinding(), pulseStartLine.state);
+    }
+
+    // Top bar.
+    void setUpTopButton (vantle::VantleButton& button, int imagePair, int x, int y, const char* name, std::function<void()> onClick);
+    void buildBackgroundAndLogo();
+    void buildPresetArea();
+    void buildNotificationsOptionsAndBypass();
+    void buildLogoMenu();
+    void refreshTopBar();
+
+    // Sequencer rows and MAIN.
+    void setUpStepRows (const vantle::SkinImages& skin);
+    void setUpRowActions (const vantle::SkinImages& skin);
+    void setUpPatternRow (const vantle::SkinImages& skin);
+    void setUpMainPanel (const vantle::SkinImages& skin);
+    void createSequencerCaptions();
+    void refreshSequencer();
+    void applySequencerRateInterval();
+    void updateSequencerLabelColours (bool force);
+    void paintStepOnPress (juce::Point<int> position);
+    void paintStepOnDrag (juce::Point<int> position);
+
+    // PULSE.
+    void setUpPulsePanel (const vantle::SkinImages& skin);
+    void setUpPulseWaveform (const vantle::SkinImages& skin);
+    void createPulseCaptions();
+    void refreshPulse();
+    void updatePulseLabelColours (bool force);
+
+    // NOISE.
+    void setUpNoisePanel (const vantle::SkinImages& skin);
+    void createNoiseCaptions();
+    void refreshNoise();
+    void updateNoiseLabelColours (bool force);
+
+    // Effects.
+    void setUpLibraryAndFxSwitch (const vantle::SkinImages& skin);
+    void setUpOctaveModule (const vantle::SkinImages& skin);
+    void setUpEchoSpringAndPhaserModules (const vantle::SkinImages& skin);
+    void setUpRoutingStrip (const vantle::SkinImages& skin);
+    void createEffectsCaptions();
+    void refreshEffects();
+    void applyEchoRateInterval();
+    void updateEffectsLabelColours (bool force);
+    void countLibraryPress (juce::Point<int> position);
 
     AboutWindow aboutWindow;
     vantle::NotificationWindow notificationWindow;
@@ -280,7 +394,7 @@ private:
     VantleLabel* noiseCycleLabels[2] {};
     VantleLabel* pulseRowLabels[3] {};
     VantleLabel* noiseRowLabels[3] {};
-    int labelStates[17];
+    int labelStates[numLabelLines];
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (MivexPluginWindow)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MivexPluginWindow)

@@ -11,6 +11,8 @@ namespace mivex
 {
 namespace
 {
+    namespace keys = vantle::settingsKeys;
+
     struct LookStep { const char* label; float value; };
     const LookStep lookSteps[] = {
         { "-30%", -0.3f }, { "-25%", -0.25f }, { "-20%", -0.2f }, { "-15%", -0.15f }, { "-10%", -0.1f }, { "-5%", -0.05f },
@@ -83,18 +85,18 @@ void MivexPluginWindow::buildOptionsMenu()
 
     // The shared switches are read from the file each time: another instance may have changed them.
     settings.loadSharedSettings();
-    const bool newsOn = settings.getSharedBool ("ZV-pn1", true);
+    const bool newsOn = settings.getShared (keys::news);
     optionsMenu.addItem ("News and update notices", true, newsOn, act ([newsOn] (MivexPluginWindow& w)
     {
         w.settings.loadSharedSettings();
-        w.settings.setSharedInt ("ZV-pn1", newsOn ? 0 : 1);
+        w.settings.setShared (keys::news, ! newsOn);
         w.settings.saveSharedSettings();
     }));
 
     optionsMenu.addItem ("Left-handed mouse", true, processor.leftHandedMouse, act ([] (MivexPluginWindow& w) { w.toggleLeftHandedMouse(); }));
     optionsMenu.addSeparator();
 
-    processor.accelerateGui = settings.getSharedBool ("ZV-AccelerateGUI", false);
+    processor.accelerateGui = settings.getShared (keys::accelerateGui);
     optionsMenu.addItem ("GPU drawing (OpenGL)", true, processor.accelerateGui, act ([] (MivexPluginWindow& w) { w.toggleGpuDrawing(); }));
 
     auto lookMenu = [this, act] (bool isBrightness)
@@ -176,7 +178,10 @@ void MivexPluginWindow::chooseCustomBanksFolder()
                               [self] (const juce::FileChooser& chooser)
     {
         if (auto* window = self.getComponent())
+        {
+            window->repaintWhatTheBoxCovered();
             window->customBanksFolderChosen (chooser.getResult());
+        }
     });
 }
 
@@ -214,7 +219,7 @@ void MivexPluginWindow::toggleLeftHandedMouse()
 {
     settings.loadSharedSettings();
     processor.leftHandedMouse = ! processor.leftHandedMouse;
-    settings.setSharedInt ("ZV-LHMouse", processor.leftHandedMouse ? 1 : 0);
+    settings.setShared (keys::leftHandedMouse, processor.leftHandedMouse);
     settings.saveSharedSettings();
     applyLeftHandedMouse();
 }
@@ -223,7 +228,7 @@ void MivexPluginWindow::toggleGpuDrawing()
 {
     processor.accelerateGui = ! processor.accelerateGui;
     settings.loadSharedSettings();
-    settings.setSharedInt ("ZV-AccelerateGUI", processor.accelerateGui ? 1 : 0);
+    settings.setShared (keys::accelerateGui, processor.accelerateGui);
     settings.saveSharedSettings();
 
     if (processor.accelerateGui)
@@ -246,12 +251,10 @@ void MivexPluginWindow::setWindowScale (double scale)
 
 void MivexPluginWindow::applyLeftHandedMouse()
 {
-    for (auto* knob : knobs)
-        knob->setLeftHandedMouse (processor.leftHandedMouse);
-    for (auto* button : buttons)
-        button->setLeftHandedMouse (processor.leftHandedMouse);
-    for (auto* box : boxes)
-        box->setLeftHandedMouse (processor.leftHandedMouse);
+    forEachBinding (false, [this] (vantle::ParameterBinding&, vantle::ParameterWidgetState& state)
+    {
+        state.leftHandedMouse = processor.leftHandedMouse;
+    });
 }
 
 } // namespace mivex

@@ -1,10 +1,13 @@
 // The top bar: logo and product name with the logo menu, the preset area and the switches on the
-// right; and what its buttons do.
+// right; what its buttons do (presets, the randomizer, notifications), and the preset browser's
+// announcements.
 #include "editor/MivexPluginWindow.h"
 
 #include "core/MivexProcessor.h"
+#include "core/vantle/platform/DesktopTrash.h"
 #include "editor/MakerLinks.h"
 #include "editor/MivexEditor.h"
+#include "editor/RandomizerDraws.h"
 #include "news/NotificationsAction.h"
 #include "toolkit/SharedData.h"
 #include "toolkit/ToolkitArt.h"
@@ -42,10 +45,19 @@ void MivexPluginWindow::loadImages()
 
 void MivexPluginWindow::buildTopBar()
 {
+    // The panels' set-up, which always follows, fills the lists again.
     knobs.clear();
     buttons.clear();
     boxes.clear();
 
+    buildBackgroundAndLogo();
+    buildPresetArea();
+    buildNotificationsOptionsAndBypass();
+    buildLogoMenu();
+}
+
+void MivexPluginWindow::buildBackgroundAndLogo()
+{
     const auto skin = processor.sharedData != nullptr ? processor.sharedData->getImages() : nullptr;
 
     // Background behind everything, drawn at half its pixel size.
@@ -79,22 +91,25 @@ void MivexPluginWindow::buildTopBar()
     logoButton.setMouseCursor (juce::MouseCursor::PointingHandCursor);
     logoButton.onClick = [this] { showLogoMenu(); };
     addAndMakeVisible (logoButton);
+}
 
+void MivexPluginWindow::setUpTopButton (vantle::VantleButton& button, int imagePair, int x, int y, const char* name,
+                                        std::function<void()> onClick)
+{
+    button.setUpUnbound (windowButtonImages[2 * imagePair + 1], windowButtonImages[2 * imagePair], x, y, this);
+    button.setImageScale (2);
+    button.setName (name);
+    button.onClick = std::move (onClick);
+    addAndMakeVisible (button);
+}
+
+void MivexPluginWindow::buildPresetArea()
+{
     presetPanel.setBounds (353, 8, 322, 29);
     presetPanel.setColours (topBoxOutline, topBoxLowerEdge.withAlpha (0.7f), topBoxFill);
     presetPanel.setInterceptsMouseClicks (false, false);
     addAndMakeVisible (presetPanel);
     presetPanel.repaint();
-
-    auto setUpTopButton = [this] (vantle::VantleButton& button, int imagePair, int x, int y, const char* name,
-                                  std::function<void()> onClick)
-    {
-        button.setUpUnbound (windowButtonImages[2 * imagePair + 1], windowButtonImages[2 * imagePair], x, y, this);
-        button.setImageScale (2);
-        button.setName (name);
-        button.onClick = std::move (onClick);
-        addAndMakeVisible (button);
-    };
 
     setUpTopButton (previousButton, previousImages, 355, 9, "Prev Preset", [this] { presetBrowser.selectPreviousPreset(); });
     setUpTopButton (nextButton, nextImages, 355, 23, "Next Preset", [this] { presetBrowser.selectNextPreset(); });
@@ -111,7 +126,10 @@ void MivexPluginWindow::buildTopBar()
     setUpTopButton (saveButton, saveImages, browserRight + 1, 9, "Save Preset", [this] { savePreset(); });
     setUpTopButton (deleteButton, deleteImages, browserRight + 33, 9, "Delete Preset", [this] { confirmDeletePreset(); });
     setUpTopButton (randomizerButton, randomizerImages, browserRight + 65, 9, "Randomizer", [this] { randomizeParameters(); });
+}
 
+void MivexPluginWindow::buildNotificationsOptionsAndBypass()
+{
     rightPanel.setBounds (917, 8, 92, 29);
     rightPanel.setColours (topBoxOutline, topBoxLowerEdge.withAlpha (0.7f), topBoxFill);
     rightPanel.setInterceptsMouseClicks (false, false);
@@ -146,8 +164,11 @@ void MivexPluginWindow::buildTopBar()
     bypassButton.setImageScale (2);
     bypassButton.setName ("Bypass");
     addAndMakeVisible (bypassButton);
+}
 
-    // The logo menu: the web site, then the maker's pages elsewhere.
+void MivexPluginWindow::buildLogoMenu()
+{
+    // The web site, then the maker's pages elsewhere.
     logoMenu.clear();
     const juce::Colour iconColour (0xff202020);
     logoMenu.addItem (juce::PopupMenu::Item (makerLinks::webSiteText)
@@ -171,6 +192,23 @@ void MivexPluginWindow::buildTopBar()
                               .setImage (vantle::ToolkitArt::loadDrawable (service.icon, iconColour))
                               .setAction ([address] { juce::URL (address).launchInDefaultBrowser(); }));
     }
+}
+
+void MivexPluginWindow::refreshTopBar()
+{
+    notificationsButton.setToggleState (notificationWindow.isVisible(), juce::dontSendNotification);
+}
+
+void MivexPluginWindow::changeListenerCallback (juce::ChangeBroadcaster* source)
+{
+    // The processor and the routing strip broadcast too; only the preset browser is acted on.
+    if (source != &presetBrowser)
+        return;
+
+    processor.loadPresetFile (presetBrowser.getCurrentPresetPath());
+
+    refreshListedWidgets();
+    routingWindow.syncOrderFromProcessor (RoutingWindow::presetLoadMs);
 }
 
 //==============================================================================
@@ -211,7 +249,10 @@ void MivexPluginWindow::savePreset()
                               [self] (const juce::FileChooser& chooser)
     {
         if (auto* window = self.getComponent())
+        {
+            window->repaintWhatTheBoxCovered();
             window->presetSaveChosen (chooser.getResult());
+        }
     });
 }
 
@@ -256,9 +297,69 @@ void MivexPluginWindow::deletePresetConfirmed (int result)
 
     const auto path = presetBrowser.getCurrentPresetPath();
     if (juce::File::isAbsolutePath (path) && juce::File (path).existsAsFile())
-        juce::File (path).moveToTrash();
+    {
+        const auto error = vantle::platform::moveToTrash (juce::File (path));
+        if (error.isNotEmpty())
+            tellUser ("The preset was not deleted", error + "\nThe preset file was kept.");
+    }
 
     presetBrowser.buildPresetMenu (false);
+}
+
+//==============================================================================
+void MivexPluginWindow::randomizeParameters()
+{
+    auto& params = processor.params;
+
+    for (auto* knob : knobs)
+    {
+        if (knob->state.randomizerLock || knob->getParameter() == nullptr)
+            continue;
+
+        knob->setValue (randomizerDraws::anyKnob (random), juce::sendNotificationSync);
+        knob->updateValueLabel();
+    }
+
+    for (auto* knob : knobs)
+    {
+        if (knob->state.randomizerLock)
+            continue;
+
+        if (const auto value = randomizerDraws::ownRange (params, knob->getParameter(), random))
+        {
+            knob->setValue (*value, juce::sendNotificationSync);
+            knob->updateValueLabel();
+        }
+    }
+
+    // Buttons: a locked one (every one that is not lockable counts as locked), and the switches
+    // that start, stop and clock the sequencer or bypass the plug-in, keep their state.
+    for (auto* button : buttons)
+    {
+        if (button->state.locked || ! randomizerDraws::buttonTakesPart (params, button->getParameter()))
+            continue;
+
+        button->setToggleState (random.nextBool(), juce::sendNotificationSync);
+    }
+
+    for (auto* box : boxes)
+    {
+        if (box->state.randomizerLock)
+            continue;
+
+        int bankItems = 0;
+        for (int i = 0; i < box->getNumItems(); ++i)
+            if (box->getItemId (i) != vantle::VantleBox::extraItemId)
+                ++bankItems;
+
+        const int index = randomizerDraws::bankItemIndex (bankItems, random);
+        if (index >= 0)
+            box->setSelectedItemIndex (index, juce::sendNotificationSync);
+    }
+
+    updateButtonLabelColours (true);
+    updatePulseWaveform (true);
+    updateNoiseEnvelopeView (true);
 }
 
 } // namespace mivex

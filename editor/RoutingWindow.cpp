@@ -111,7 +111,7 @@ RoutingWindow::RoutingWindow (MivexProcessor& p)
 {
     const char* const names[] = { "ECHO", "OCTAVE", "PHASER", "SPRING" };
 
-    for (int number = 0; number < 4; ++number)
+    for (int number = 0; number < numEffectSlots; ++number)
         modules[(size_t) number] = std::make_unique<Module> (*this, names[number], number);
 
     setLookAndFeel (processor.lookAndFeel.get());
@@ -119,7 +119,7 @@ RoutingWindow::RoutingWindow (MivexProcessor& p)
     auto& params = processor.params;
     juce::RangedAudioParameter* enables[] = { params.echoEnable, params.octaveEnable, params.phaserEnable, params.springEnable };
 
-    for (int number = 0; number < 4; ++number)
+    for (int number = 0; number < numEffectSlots; ++number)
     {
         auto& module = *modules[(size_t) number];
         addAndMakeVisible (module);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/EffectSlot.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -97,6 +99,7 @@ public:
 
     /** The module of an effect number (0 echo, 1 octave filter, 2 phaser, 3 spring). */
     Module& moduleFor (int effectNumber) noexcept;
+    Module& moduleFor (EffectSlot which) noexcept { return moduleFor ((int) which); }
 
     /** The strip's copy of the order: entry s is the effect number in slot s. */
     std::array<int, 4> shownOrder() const noexcept { return order; }

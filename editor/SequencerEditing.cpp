@@ -114,19 +114,6 @@ void switchEffects (MivexProcessor& processor, bool on)
             enable->setValueNotifyingHost (0.0f);
 }
 
-void setWithGesture (juce::RangedAudioParameter& parameter, float normalisedValue)
-{
-    parameter.beginChangeGesture();
-    parameter.setValueNotifyingHost (normalisedValue);
-    parameter.endChangeGesture();
-}
-
-void setChoiceWithGesture (juce::RangedAudioParameter& parameter, int index)
-{
-    const auto& range = parameter.getNormalisableRange();
-    setWithGesture (parameter, range.convertTo0to1 (range.snapToLegalValue ((float) index)));
-}
-
 void selectLibraryBank (MivexProcessor& processor)
 {
     // A hidden shortcut, but still a parameter change: the host hears of it like any other, so

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "toolkit/ParameterBinding.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 namespace mivex
@@ -32,12 +34,9 @@ namespace sequencerEditing
         On: brings back the remembered effects, or all four when none was remembered. */
     void switchEffects (MivexProcessor& processor, bool on);
 
-    /** begin gesture, set with host notification, end gesture. */
-    void setWithGesture (juce::RangedAudioParameter& parameter, float normalisedValue);
-
-    /** A whole-number choice (a slider position, a band) snapped to the parameter's range and set
-        inside a change gesture. */
-    void setChoiceWithGesture (juce::RangedAudioParameter& parameter, int index);
+    // Parameter changes inside a change gesture, as the widgets' bindings make them.
+    using vantle::setWithGesture;
+    using vantle::setChoiceWithGesture;
 
     /** The library picture's choice: the library bank as the Pulse Bank, inside a change gesture.
         Does nothing when no library bank is known. */

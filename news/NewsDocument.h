@@ -16,14 +16,8 @@ inline constexpr const char* updateKeyword = "update";
 /** A kind holding this word (ignoring case) shows the round face icon; any other the newspaper. */
 inline constexpr const char* greetingKeyword = "hello";
 
-/** The shared setting holding the news service's base address; the product's identifier and
-    ".zvn" are appended to it. The default is a placeholder of the maker's (see the README): a
-    name under .example, which the service never requests. */
-inline constexpr const char* addressSettingKey = "ZV-NewsAddress";
-inline constexpr const char* defaultBaseAddress = "https://news.zentavo.example/";
-
-/** The maker-wide news switch in the shared settings (default on). */
-inline constexpr const char* newsSwitchKey = "ZV-pn1";
+// The news switch and the service's base address are keys of the shared settings
+// (core/vantle/SettingsKeys.h).
 
 /** The site whose account page an update notice links to (a placeholder as above). */
 inline constexpr const char* accountSite = "https://www.zentavo.example";

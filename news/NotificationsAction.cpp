@@ -1,6 +1,5 @@
 #include "news/NotificationsAction.h"
 
-#include "news/NewsDocument.h"
 
 namespace vantle
 {
@@ -12,7 +11,7 @@ void showNotificationsOf (PluginNotifications& service, PluginSettings& settings
 
     settings.loadSharedSettings();
 
-    if (! settings.getSharedBool (news::newsSwitchKey, true))
+    if (! settings.getShared (settingsKeys::news))
     {
         window.addNotification (placeholderNotice::newsOffTitle, placeholderNotice::newsOffText, "#", placeholderNotice::kind);
         window.showNotifications();

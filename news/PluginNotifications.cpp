@@ -44,6 +44,17 @@ namespace
         return root;
     }
 
+    // The longest version a notice shows; the title row has room for this and more.
+    constexpr int longestVersion = 32;
+
+    /** A version as the notice's title shows it: digits and dots only (with one digit at least),
+        not longer than longestVersion. Anything else the server sends is not a version. */
+    bool isPlainVersion (const juce::String& version)
+    {
+        return version.isNotEmpty() && version.length() <= longestVersion && version.containsOnly ("0123456789.")
+               && version.containsAnyOf ("0123456789");
+    }
+
     /** Line feeds not already preceded by a carriage return become "\r\n"; lone returns stay. */
     juce::String withCrLfLineEnds (const juce::String& text)
     {
@@ -94,14 +105,14 @@ void PluginNotifications::checkAtStartUp()
         records.clear();
     }
 
-    auto& shared = settings.loadSharedSettings();
+    settings.loadSharedSettings();
     settings.loadProductSettings();
 
-    if (! settings.getSharedBool (news::newsSwitchKey, true))
+    if (! settings.getShared (settingsKeys::news))
         return;
 
     // With news off none of this runs: no news folder, no cache file, no thread, no request.
-    requestAddress = shared.getStringAttribute (news::addressSettingKey, news::defaultBaseAddress).trim()
+    requestAddress = settings.getShared (settingsKeys::newsAddress).trim()
                      + newsIdentifier + ".zvn";
     cacheFile = juce::File (settings.notificationsCacheFile());
     removeStaleTemporaries (cacheFile);
@@ -174,7 +185,8 @@ void PluginNotifications::parseCache()
             const auto version = root->getStringAttribute (news::versionAttribute);
             const auto kind = root->getStringAttribute (news::kindAttribute);
 
-            if (isNewerVersion (version, productVersion))
+            // A notice whose version is not a plain one is dropped: its text is not shown as a title.
+            if (isPlainVersion (version) && isNewerVersion (version, productVersion))
             {
                 parsed.add ({ "New Version Available: v." + version,
                               "Log in to your account to download the new version.",

@@ -21,7 +21,7 @@ class ComboboxSubmenu : public juce::Component,
                         private juce::Timer
 {
 public:
-    static constexpr int openFolderItemId = 99999;
+    enum : int { openFolderItemId = 99999 };   // the menu's last item, after the presets' ids 1, 2, ...
     static constexpr int maxFolderDepth = 16;
 
     ComboboxSubmenu (const juce::String& productName = "MIVEX", const juce::String& makerName = "Zentavo");

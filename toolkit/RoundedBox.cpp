@@ -17,10 +17,12 @@ void RoundedBoxPainter::outline (juce::Graphics& g, int w, int h, float corner, 
     g.drawRoundedRectangle (1.0f, 1.0f, (float) (w - 2), (float) juce::jmax (0, h - 3), corner, 1.0f);
 }
 
-RoundedBox::RoundedBox()
+RoundedBox::RoundedBox() : RoundedBox (Buffering::toImage) {}
+
+RoundedBox::RoundedBox (Buffering buffering)
 {
     setInterceptsMouseClicks (false, false);
-    setBufferedToImage (true);
+    setBufferedToImage (buffering == Buffering::toImage);
 }
 
 void RoundedBox::setCornerSize (int size) { cornerSize = size; repaint(); }
@@ -34,22 +36,6 @@ void RoundedBox::setColours (juce::Colour outline, juce::Colour lowerEdge, juce:
 }
 
 void RoundedBox::paint (juce::Graphics& g)
-{
-    RoundedBoxPainter::fill (g, getWidth(), getHeight(), (float) cornerSize, fillColour);
-    RoundedBoxPainter::outline (g, getWidth(), getHeight(), (float) cornerSize, lowerEdgeColour, outlineColour);
-}
-
-VantleTopBox::VantleTopBox() { setInterceptsMouseClicks (false, false); }
-
-void VantleTopBox::setColours (juce::Colour outline, juce::Colour lowerEdge, juce::Colour fill)
-{
-    outlineColour = outline;
-    lowerEdgeColour = lowerEdge;
-    fillColour = fill;
-    repaint();
-}
-
-void VantleTopBox::paint (juce::Graphics& g)
 {
     RoundedBoxPainter::fill (g, getWidth(), getHeight(), (float) cornerSize, fillColour);
     RoundedBoxPainter::outline (g, getWidth(), getHeight(), (float) cornerSize, lowerEdgeColour, outlineColour);

@@ -6,7 +6,7 @@ namespace vantle
 {
 
 /** The rounded, outlined panel behind a group of controls: fill, a lower edge one pixel below
-    the fill, and the outline. Takes no clicks. */
+    the fill, and the outline. Takes no clicks; buffered to an image. */
 class RoundedBox : public juce::Component
 {
 public:
@@ -17,18 +17,17 @@ public:
 
     int cornerSize = 3;
     juce::Colour fillColour { 0xff1f2020 }, outlineColour { 0xff000000 }, lowerEdgeColour { 0xff1f2122 };
+
+protected:
+    enum class Buffering { toImage, none };
+    explicit RoundedBox (Buffering);
 };
 
-/** The top bar's panels: painted like RoundedBox, not buffered. */
-class VantleTopBox : public juce::Component
+/** The top bar's panels: the same panel, drawn straight into the window (not buffered). */
+class VantleTopBox : public RoundedBox
 {
 public:
-    VantleTopBox();
-    void setColours (juce::Colour outline, juce::Colour lowerEdge, juce::Colour fill);
-    void paint (juce::Graphics&) override;
-
-    int cornerSize = 3;
-    juce::Colour fillColour { 0xff1f2020 }, outlineColour { 0xff000000 }, lowerEdgeColour { 0xff1f2122 };
+    VantleTopBox() : RoundedBox (Buffering::none) {}
 };
 
 /** The fill layer of a two-layer panel, below its controls. */

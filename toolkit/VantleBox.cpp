@@ -15,6 +15,20 @@ VantleBox::VantleBox()
     addChildComponent (lockIcon);
     lockIcon.setBounds (2, 2, 13, 13);
     contextMenu.setLookAndFeel (&getLookAndFeel());
+
+    binding.showParameter = [this] (const juce::RangedAudioParameter& p, bool force)
+    {
+        if (! force && (isTimerRunning (0) || isTimerRunning (1) || isTimerRunning (2) || isPopupActive()))
+            return;
+        const auto& range = p.getNormalisableRange();
+        const int id = juce::roundToInt (range.convertFrom0to1 (p.getValue()) - range.start) + 1;
+        if (getSelectedId() == id && lastShownId == id)
+            return;
+        lastShownId = id;
+        setSelectedId (id, juce::dontSendNotification);
+        showSelectedPicture();
+        repaint();
+    };
 }
 
 VantleBox::~VantleBox()
@@ -24,7 +38,7 @@ VantleBox::~VantleBox()
 
 void VantleBox::attachToParameter (juce::RangedAudioParameter* newParameter, int x, int y, int width)
 {
-    parameter = newParameter;
+    binding.setParameter (newParameter);
     setBounds (x, y, width, 25);
     setJustificationType (juce::Justification::centred);
     setScrollWheelEnabled (true);
@@ -64,22 +78,12 @@ void VantleBox::clearItems()
 
 void VantleBox::updateFromParameter (bool force)
 {
-    if (parameter == nullptr)
-        return;
-    if (! force && (isTimerRunning (0) || isTimerRunning (1) || isTimerRunning (2) || isPopupActive()))
-        return;
-    const auto& range = parameter->getNormalisableRange();
-    const int id = juce::roundToInt (range.convertFrom0to1 (parameter->getValue()) - range.start) + 1;
-    if (getSelectedId() == id && lastShownId == id)
-        return;
-    lastShownId = id;
-    setSelectedId (id, juce::dontSendNotification);
-    showSelectedPicture();
-    repaint();
+    binding.refresh (force);
 }
 
 float VantleBox::getParameterValueForSelection() const
 {
+    auto* parameter = getParameter();
     if (parameter == nullptr)
         return 0.0f;
     const auto& range = parameter->getNormalisableRange();
@@ -228,22 +232,12 @@ void VantleBox::mouseExit (const juce::MouseEvent&)
         fadeChevrons (0.0f);
 }
 
-bool VantleBox::opensMenuOn (const juce::MouseEvent& e) const
-{
-    const auto mods = ParameterMenus::pressModifiers (e, state.leftHandedMouse);
-    return (mods.isRightButtonDown() || mods.isCtrlDown()) && state.lockable;
-}
-
 void VantleBox::mouseDown (const juce::MouseEvent& e)
 {
-    const auto mods = ParameterMenus::pressModifiers (e, state.leftHandedMouse);
-    if (mods.isRightButtonDown() || mods.isCtrlDown())
+    if (binding.isMenuPress (e))
     {
-        if (state.lockable)
-        {
-            buildContextMenu();
-            ParameterMenus::show (contextMenu, *this, *this, 0, [this] (int r) { handleMenuResult (r); });
-        }
+        if (binding.offersMenu())
+            binding.showMenu();
         return;
     }
 
@@ -293,7 +287,7 @@ void VantleBox::mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWhee
 void VantleBox::visibilityChanged()
 {
     juce::ComboBox::visibilityChanged();
-    lockIcon.setVisible (isVisible() && state.locked);
+    binding.showLockIconWhenLocked();
 }
 
 void VantleBox::resized()
@@ -306,16 +300,6 @@ void VantleBox::resized()
     juce::ComboBox::resized();
 }
 
-void VantleBox::setLocked (bool shouldBeLocked)
-{
-    if (! state.lockable)
-        return;
-    state.locked = state.randomizerLock = shouldBeLocked;
-    lockIcon.setVisible (shouldBeLocked);
-    visibilityChanged();
-    repaint();
-}
-
 void VantleBox::addListeners (juce::ComboBox::Listener* boxListener, juce::ActionListener* actionListener)
 {
     if (boxListener != nullptr)
@@ -325,18 +309,6 @@ void VantleBox::addListeners (juce::ComboBox::Listener* boxListener, juce::Actio
     }
     if (actionListener != nullptr)
         addActionListener (actionListener);
-}
-
-void VantleBox::buildContextMenu()
-{
-    contextMenu.clear();
-    ParameterMenus::addLockAndLearnMenu (contextMenu, state, *this, ParameterMenus::boxIds);
-}
-
-void VantleBox::handleMenuResult (int result)
-{
-    ParameterMenus::handleLockAndLearnResult (result, state, ParameterMenus::boxIds,
-                                              [this] (bool locked) { setLocked (locked); }, *this);
 }
 
 } // namespace vantle

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "toolkit/ParameterMenus.h"
+#include "toolkit/ParameterBinding.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -17,7 +17,8 @@ class VantleBox : public juce::ComboBox,
                   public juce::MultiTimer
 {
 public:
-    static constexpr int extraItemId = 99999999;
+    /** The id of the extra item, after the choices' ids (index + 1). */
+    enum : int { extraItemId = 99999999 };
 
     VantleBox();
     ~VantleBox() override;
@@ -35,14 +36,19 @@ public:
     void addListeners (juce::ComboBox::Listener*, juce::ActionListener*);
     void setMidiLearnable (bool learnable) { state.midiLearnable = learnable; }
     void setLeftHandedMouse (bool leftHanded) { state.leftHandedMouse = leftHanded; }
-    void setLocked (bool shouldBeLocked);
+    void setLocked (bool shouldBeLocked) { binding.setLocked (shouldBeLocked); }
 
-    void buildContextMenu();
-    void handleMenuResult (int result);
+    void buildContextMenu() { binding.buildMenu(); }
+    void handleMenuResult (int result) { binding.handleMenuResult (result); }
 
     /** Whether a press opens the menu: right button (left for a left-handed user) or ctrl, on a
         lockable box. */
-    bool opensMenuOn (const juce::MouseEvent&) const;
+    bool opensMenuOn (const juce::MouseEvent& e) const { return binding.opensMenuOn (e); }
+
+    juce::RangedAudioParameter* getParameter() const noexcept { return binding.getParameter(); }
+
+    /** The tie to the parameter: gestures, refresh, lock icon and menu. */
+    ParameterBinding& getBinding() noexcept { return binding; }
 
     const juce::PopupMenu& getContextMenu() const noexcept { return contextMenu; }
     juce::Drawable* getLeftChevron() const noexcept { return leftChevron.get(); }
@@ -83,7 +89,7 @@ private:
     int lastShownId = -1;
     float wheelAccumulator = 0.0f;
     bool wheelStepping = false;
-    juce::RangedAudioParameter* parameter = nullptr;
+    ParameterBinding binding { ParameterBinding::Family::box, *this, *this, state, lockIcon, contextMenu };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VantleBox)
 };

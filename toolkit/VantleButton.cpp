@@ -12,6 +12,11 @@ VantleButton::VantleButton()
     lockIcon.setImage (lockPicture, juce::RectanglePlacement::centred);
     lockIcon.setInterceptsMouseClicks (false, false);
     lockIcon.setVisible (false);
+
+    binding.showParameter = [this] (const juce::RangedAudioParameter& p, bool)
+    {
+        setToggleState (p.getValue() > 0.5f, juce::dontSendNotification);
+    };
 }
 
 VantleButton::~VantleButton()
@@ -26,16 +31,12 @@ void VantleButton::setUp (juce::RangedAudioParameter* newParameter, const juce::
     setButtonImages (normal, down, 1.0f);
     setClickingTogglesState (true);
     setTriggeredOnMouseDown (true);
+    binding.setParameter (newParameter);
     if (newParameter != nullptr)
     {
         state.lockable = true;
-        parameter = newParameter;
-        setToggleState (parameter->getValue() > 0.5f, juce::dontSendNotification);
-        setTitle (parameter->getName (50));
-    }
-    else
-    {
-        parameter = nullptr;
+        setToggleState (newParameter->getValue() > 0.5f, juce::dontSendNotification);
+        setTitle (newParameter->getName (50));
     }
     setImageScale (imageDivisor);
     contextMenu.setLookAndFeel (&getLookAndFeel());
@@ -70,26 +71,7 @@ void VantleButton::setImageScale (int divisor)
 {
     imageDivisor = (divisor < 1 || divisor > 3) ? 1 : divisor;
     setSize (imageWidth / imageDivisor, imageHeight / imageDivisor);
-    if (auto* p = getParentComponent())
-    {
-        p->addChildComponent (lockIcon);
-        lockIcon.setBounds (getX() + 2, getY() + 2, 13, 13);
-    }
-    else
-    {
-        addChildComponent (lockIcon);
-        lockIcon.setBounds (2, 2, 13, 13);
-    }
-    lockIcon.setVisible (isVisible() && state.lockable && state.locked);
-}
-
-void VantleButton::placeLockIcon (int dx, int dy)
-{
-    if (getParentComponent() != nullptr && lockIcon.getParentComponent() == getParentComponent())
-        lockIcon.setBounds (getX() + dx, getY() + dy, 13, 13);
-    else
-        lockIcon.setBounds (dx, dy, 13, 13);
-    lockIcon.toFront (false);
+    binding.addLockIconToParent();
 }
 
 void VantleButton::setLockable (bool shouldBeLockable)
@@ -99,17 +81,6 @@ void VantleButton::setLockable (bool shouldBeLockable)
     {
         state.locked = true;
         lockIcon.setVisible (false);
-    }
-}
-
-void VantleButton::setLocked (bool shouldBeLocked)
-{
-    state.locked = state.lockable ? shouldBeLocked : true;
-    if (state.lockable)
-    {
-        lockIcon.setVisible (shouldBeLocked);
-        lockIcon.toFront (false);
-        visibilityChanged();
     }
 }
 
@@ -124,12 +95,6 @@ void VantleButton::addListeners (juce::Button::Listener* buttonListener, juce::A
         addActionListener (actionListener);
 }
 
-void VantleButton::updateFromParameter()
-{
-    if (parameter != nullptr)
-        setToggleState (parameter->getValue() > 0.5f, juce::dontSendNotification);
-}
-
 juce::Image VantleButton::getShownImage() const
 {
     return getToggleState() ? getDownImage() : getNormalImage();
@@ -141,26 +106,18 @@ void VantleButton::paintButton (juce::Graphics& g, bool, bool)
     if (! image.isValid())
         return;
     g.setImageResamplingQuality (juce::Graphics::highResamplingQuality);
+    // A disabled button (a step past the sequence length) shows through, so the loop's end can be seen.
+    if (! isEnabled())
+        g.setOpacity (disabledOpacity);
     g.drawImage (image, getLocalBounds().toFloat(), juce::RectanglePlacement::centred);
-}
-
-bool VantleButton::isMenuPress (const juce::MouseEvent& e) const
-{
-    const auto mods = ParameterMenus::pressModifiers (e, state.leftHandedMouse);
-    return mods.isRightButtonDown() || mods.isCtrlDown();
 }
 
 void VantleButton::mouseDown (const juce::MouseEvent& e)
 {
-    if (isMenuPress (e))
+    if (binding.isMenuPress (e))
     {
-        if (state.lockable || state.midiLearnable)
-        {
-            buildContextMenu();
-            auto* target = state.menuAnchor == 1 && getParentComponent() != nullptr && getParentComponent()->getParentComponent() != nullptr
-                               ? getParentComponent()->getParentComponent() : static_cast<juce::Component*> (this);
-            ParameterMenus::show (contextMenu, *this, *target, 24, [this] (int r) { handleMenuResult (r); });
-        }
+        if (binding.offersMenu())
+            binding.showMenu();
         return;
     }
 
@@ -171,7 +128,7 @@ void VantleButton::mouseDown (const juce::MouseEvent& e)
 
 void VantleButton::mouseUp (const juce::MouseEvent& e)
 {
-    const auto mods = ParameterMenus::pressModifiers (e, false);
+    const auto mods = ParameterBinding::pressModifiers (e, false);
     if (! mods.isRightButtonDown() && ! mods.isCtrlDown() && ! getClickingTogglesState())
         startTimer (80);
     juce::Button::mouseUp (e);
@@ -201,25 +158,13 @@ void VantleButton::mouseWheelMove (const juce::MouseEvent&, const juce::MouseWhe
 
 void VantleButton::visibilityChanged()
 {
-    lockIcon.setVisible (isVisible() && state.lockable && state.locked);
+    binding.showLockIconWhenLocked();
 }
 
 void VantleButton::lookAndFeelChanged()
 {
     juce::ImageButton::lookAndFeelChanged();
     contextMenu.setLookAndFeel (&getLookAndFeel());
-}
-
-void VantleButton::buildContextMenu()
-{
-    contextMenu.clear();
-    ParameterMenus::addLockAndLearnMenu (contextMenu, state, *this, ParameterMenus::knobAndButtonIds);
-}
-
-void VantleButton::handleMenuResult (int result)
-{
-    ParameterMenus::handleLockAndLearnResult (result, state, ParameterMenus::knobAndButtonIds,
-                                              [this] (bool locked) { setLocked (locked); }, *this);
 }
 
 } // namespace vantle

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "toolkit/ParameterMenus.h"
+#include "toolkit/ParameterBinding.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -17,6 +17,9 @@ class VantleButton : public juce::ImageButton,
                      private juce::Timer
 {
 public:
+    /** The opacity a disabled button draws its image at. */
+    static constexpr float disabledOpacity = 0.35f;
+
     VantleButton();
     ~VantleButton() override;
 
@@ -24,24 +27,24 @@ public:
     void setUpUnbound (const juce::Image& normal, const juce::Image& down, int x, int y, juce::Button::Listener* listener);
     void setButtonImages (const juce::Image& normal, const juce::Image& down, float opacity);
     void setImageScale (int divisor);
-    void placeLockIcon (int dx, int dy);
+    void placeLockIcon (int dx, int dy) { binding.placeLockIcon (dx, dy); }
     void setLockable (bool shouldBeLockable);
-    void setLocked (bool shouldBeLocked);
+    void setLocked (bool shouldBeLocked) { binding.setLocked (shouldBeLocked); }
     void setMidiLearnable (bool learnable) { state.midiLearnable = learnable; }
     void setLeftHandedMouse (bool leftHanded) { state.leftHandedMouse = leftHanded; }
     void setMenuTargetIsGrandparent() { state.menuAnchor = 1; }
     void addListeners (juce::Button::Listener*, juce::ActionListener*);
-    void updateFromParameter();
+    void updateFromParameter() { binding.refresh(); }
 
-    void buildContextMenu();
-    void handleMenuResult (int result);
+    void buildContextMenu() { binding.buildMenu(); }
+    void handleMenuResult (int result) { binding.handleMenuResult (result); }
 
     /** Whether a press is a menu press (right button, left for a left-handed user, or ctrl). */
-    bool isMenuPress (const juce::MouseEvent&) const;
+    bool isMenuPress (const juce::MouseEvent& e) const { return binding.isMenuPress (e); }
     /** Whether a press opens the menu: a menu press on a lockable or MIDI-learnable button. */
-    bool opensMenuOn (const juce::MouseEvent& e) const { return isMenuPress (e) && (state.lockable || state.midiLearnable); }
+    bool opensMenuOn (const juce::MouseEvent& e) const { return binding.opensMenuOn (e); }
 
-    juce::RangedAudioParameter* getParameter() const noexcept { return parameter; }
+    juce::RangedAudioParameter* getParameter() const noexcept { return binding.getParameter(); }
     int getImageDivisor() const noexcept { return imageDivisor; }
     const juce::PopupMenu& getContextMenu() const noexcept { return contextMenu; }
     juce::ImageComponent& getLockIcon() noexcept { return lockIcon; }
@@ -49,6 +52,9 @@ public:
     // Lock and learn fields, read and written by the window. A button made non-lockable counts
     // as locked.
     ParameterWidgetState state;
+
+    /** The tie to the parameter: gestures, refresh, lock icon and menu. */
+    ParameterBinding& getBinding() noexcept { return binding; }
 
     void mouseDown (const juce::MouseEvent&) override;
     void mouseUp (const juce::MouseEvent&) override;
@@ -69,7 +75,7 @@ private:
     juce::ImageComponent lockIcon;
     juce::Image lockPicture;
     juce::PopupMenu contextMenu;
-    juce::RangedAudioParameter* parameter = nullptr;
+    ParameterBinding binding { ParameterBinding::Family::button, *this, *this, state, lockIcon, contextMenu };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VantleButton)
 };

@@ -193,7 +193,7 @@ public:
 private:
     void textEditorReturnKeyPressed (juce::TextEditor&) override
     {
-        if (auto* p = owner.parameter)
+        if (auto* p = owner.getParameter())
         {
             const float value = p->getValueForText (editor.getText());
             p->setValue (value);
@@ -221,6 +221,20 @@ VantleKnob::VantleKnob (const juce::String& componentName)
     lockIcon.setVisible (false);
 
     labelFont = juce::Font ("VantleKnob", "Regular", 14.0f);
+
+    binding.offerValueEditing (valueEditing, [this] { openEditingBubble(); });
+    binding.showParameter = [this] (const juce::RangedAudioParameter& p, bool)
+    {
+        if (mouseIsDown)
+            return;
+        const double v = p.getValue();
+        if (getValue() != v)
+        {
+            setValue (v, juce::dontSendNotification);
+            if (! nameWhenIdle)
+                updateValueLabel();
+        }
+    };
 }
 
 VantleKnob::~VantleKnob()
@@ -234,9 +248,10 @@ VantleKnob::~VantleKnob()
 
 void VantleKnob::setUp (juce::RangedAudioParameter* newParameter, const juce::Image& strip, int frames, int x, int y)
 {
+    auto* parameter = newParameter != nullptr ? newParameter : getParameter();
     if (newParameter != nullptr)
     {
-        parameter = newParameter;
+        binding.setParameter (newParameter);
         knobName = parameter->getName (50);
         showNameInLabel();
     }
@@ -254,7 +269,7 @@ void VantleKnob::setUp (juce::RangedAudioParameter* newParameter, const juce::Im
         if (! nameWhenIdle)
             updateValueLabel();
         setDoubleClickReturnValue (true, parameter->getDefaultValue(), juce::ModifierKeys::altModifier);
-        if (style != 3)
+        if (style != Style::disabled)
         {
             state.lockable = true;
             valueEditing = true;
@@ -272,9 +287,8 @@ void VantleKnob::setUp (juce::RangedAudioParameter* newParameter, const juce::Im
     }
 
     setFilmstrip (strip, frames);
-    labelGap = style == 0 ? 10.0f : 0.0f;
+    labelGap = style == Style::valueLabel ? 10.0f : 0.0f;
     setKnobBounds (x, y, 0, 0.0f, labelGap);
-    contextMenu.setLookAndFeel (&getLookAndFeel());
 }
 
 void VantleKnob::setFilmstrip (const juce::Image& strip, int frames)
@@ -292,14 +306,10 @@ void VantleKnob::setFilmstrip (const juce::Image& strip, int frames)
         frameCount = lastFrame = 0;
     }
 
-    if (style == 0)
-    {
+    if (style == Style::valueLabel)
         showNameLabel();
-    }
     else
-    {
         valueLabel.setVisible (false);
-    }
     repaint();
 }
 
@@ -312,7 +322,7 @@ void VantleKnob::setKnobRange (double minimum, double maximum, double interval)
 void VantleKnob::setKnobBounds (int x, int y, int extraWidth, float newLabelX, float newLabelGap)
 {
     const int d = juce::jmax (1, imageDivisor);
-    if (style == 0)
+    if (style == Style::valueLabel)
     {
         imageX = (float) extraWidth * 0.5f;
         labelX = newLabelX;
@@ -330,25 +340,12 @@ void VantleKnob::setImageScale (int divisor)
 {
     imageDivisor = juce::jmax (1, divisor);
     setKnobBounds (getX(), getY(), (int) imageX, (float) (int) labelX, (float) (int) labelGap);
-    if (auto* p = getParentComponent())
-    {
-        p->addChildComponent (lockIcon);
-        lockIcon.setBounds (getX() + 2, getY() + 2, 13, 13);
-    }
-    else
-    {
-        addChildComponent (lockIcon);
-        lockIcon.setBounds (2, 2, 13, 13);
-    }
-    lockIcon.setVisible (isVisible() && state.locked);
+    binding.addLockIconToParent();
 }
 
 void VantleKnob::placeLockIcon (int dx, int dy)
 {
-    if (getParentComponent() != nullptr && lockIcon.getParentComponent() == getParentComponent())
-        lockIcon.setBounds (getX() + dx, getY() + dy, 13, 13);
-    else
-        lockIcon.setBounds (dx, dy, 13, 13);
+    binding.placeLockIcon (dx, dy);
 }
 
 void VantleKnob::showNameLabel()
@@ -365,52 +362,33 @@ void VantleKnob::showNameLabel()
     addAndMakeVisible (valueLabel);
 }
 
-void VantleKnob::setKnobStyle (int newStyle, juce::Component* newBubbleParent)
+void VantleKnob::setKnobStyle (Style newStyle, juce::Component* newBubbleParent)
 {
     style = newStyle;
     switch (style)
     {
-        case 0:
+        case Style::valueLabel:
             showNameLabel();
             valueLabel.setBounds ((int) labelX, (int) ((float) frameHeight + labelGap), getWidth(), 16);
             break;
-        case 1:
+        case Style::popupDisplay:
             popupDistance = 10; popupArrowLength = 15;
             valueLabel.setVisible (false);
             bubbleParent = newBubbleParent;
             break;
-        case 2:
+        case Style::valueBubble:
             popupDistance = 10; popupArrowLength = -1;
             valueLabel.setVisible (false);
             bubbleParent = newBubbleParent;
             break;
-        case 3:
+        case Style::disabled:
             setEnabled (false);
             break;
-        case 4:
+        case Style::plain:
             bubbleParent = nullptr;
             valueEditing = false;
             break;
-        default:
-            break;
     }
-}
-
-void VantleKnob::setLocked (bool shouldBeLocked)
-{
-    if (state.lockable)
-    {
-        state.locked = shouldBeLocked;
-        state.randomizerLock = shouldBeLocked;
-        lockIcon.setVisible (shouldBeLocked);
-        visibilityChanged();
-    }
-    else
-    {
-        lockIcon.setVisible (false);
-    }
-    if (state.randomizerLockable)
-        state.randomizerLock = shouldBeLocked;
 }
 
 void VantleKnob::setFrameFromParameterIndex (bool useIndex, juce::RangedAudioParameter* indexParameter)
@@ -430,15 +408,7 @@ void VantleKnob::addListeners (juce::Slider::Listener* sliderListener, juce::Act
 
 void VantleKnob::updateFromParameter()
 {
-    if (parameter == nullptr || mouseIsDown)
-        return;
-    const double v = parameter->getValue();
-    if (getValue() != v)
-    {
-        setValue (v, juce::dontSendNotification);
-        if (! nameWhenIdle)
-            updateValueLabel();
-    }
+    binding.refresh();
 }
 
 void VantleKnob::updateValueLabel()
@@ -459,7 +429,7 @@ void VantleKnob::showNameInLabel()
 
 juce::String VantleKnob::getTextFromValue (double value)
 {
-    if (parameter != nullptr)
+    if (auto* parameter = getParameter())
         return parameter->getText ((float) value, 4);
     return "na";
 }
@@ -504,7 +474,7 @@ void VantleKnob::returnToDefault()
 void VantleKnob::mouseDown (const juce::MouseEvent& e)
 {
     mouseIsDown = true;
-    const auto mods = ParameterMenus::pressModifiers (e, state.leftHandedMouse);
+    const auto mods = ParameterBinding::pressModifiers (e, state.leftHandedMouse);
 
     if (mods.isAltDown())
     {
@@ -516,23 +486,18 @@ void VantleKnob::mouseDown (const juce::MouseEvent& e)
         openEditingBubble();
         return;
     }
-    if (mods.isRightButtonDown())
+    if (binding.isMenuPress (e))
     {
-        if (valueEditing || state.lockable || state.randomizerLockable || state.midiLearnable)
-        {
-            buildContextMenu();
-            auto* target = state.menuAnchor == 1 && getParentComponent() != nullptr && getParentComponent()->getParentComponent() != nullptr
-                               ? getParentComponent()->getParentComponent() : static_cast<juce::Component*> (this);
-            ParameterMenus::show (contextMenu, *this, *target, 24, [this] (int r) { handleMenuResult (r); });
-        }
+        if (binding.offersMenu())
+            binding.showMenu();
         return;
     }
 
     if (valueEditing && editingBubble != nullptr)
         editingBubble->startHideTimer (150);
-    if (style == 1 && popupDisplay == nullptr)
+    if (style == Style::popupDisplay && popupDisplay == nullptr)
         showPopupDisplay();
-    if (style == 2)
+    if (style == Style::valueBubble)
     {
         if (valueEditing && editingBubble != nullptr)
             editingBubble->startHideTimer (250);
@@ -548,11 +513,11 @@ void VantleKnob::mouseDrag (const juce::MouseEvent& e)
         return;
     if (isEnabled())
         juce::Slider::mouseDrag (e);
-    if (style == 0)
+    if (style == Style::valueLabel)
         updateValueLabel();
-    else if (style == 1)
+    else if (style == Style::popupDisplay)
         showPopupDisplay();
-    else if (style == 2 && ! e.mods.isShiftDown())
+    else if (style == Style::valueBubble && ! e.mods.isShiftDown())
     {
         if (valueEditing && editingBubble != nullptr)
             editingBubble->startHideTimer (150);
@@ -563,9 +528,9 @@ void VantleKnob::mouseDrag (const juce::MouseEvent& e)
 void VantleKnob::mouseUp (const juce::MouseEvent& e)
 {
     mouseIsDown = false;
-    if (style == 1 && popupDisplay != nullptr)
+    if (style == Style::popupDisplay && popupDisplay != nullptr)
         popupDisplay->startHideTimer (500);
-    if (style == 2 && valueBubble != nullptr)
+    if (style == Style::valueBubble && valueBubble != nullptr)
         valueBubble->startHideTimer (500);
     if (e.eventComponent == this)
         juce::Slider::mouseUp (e);
@@ -576,7 +541,7 @@ void VantleKnob::mouseDoubleClick (const juce::MouseEvent& e)
     if (e.eventComponent != this || ! isEnabled())
         return;
     returnToDefault();
-    if (style == 2 && valueBubble != nullptr)
+    if (style == Style::valueBubble && valueBubble != nullptr)
     {
         valueBubble->setText (getTextFromValue (getValue()));
         valueBubble->show();
@@ -586,25 +551,26 @@ void VantleKnob::mouseDoubleClick (const juce::MouseEvent& e)
 
 void VantleKnob::mouseEnter (const juce::MouseEvent&)
 {
-    if (style == 0)
+    if (style == Style::valueLabel)
         startTimer (0, 200);
 }
 
 void VantleKnob::mouseExit (const juce::MouseEvent&)
 {
-    if (style == 0 && ! valueLabel.isBeingEdited())
+    if (style == Style::valueLabel && ! valueLabel.isBeingEdited())
         startTimer (0, 450);
-    else if (style == 1 && popupDisplay != nullptr)
+    else if (style == Style::popupDisplay && popupDisplay != nullptr)
         popupDisplay->startHideTimer (500);
-    else if (style == 2 && valueBubble != nullptr)
+    else if (style == Style::valueBubble && valueBubble != nullptr)
         valueBubble->startHideTimer (500);
 }
 
 void VantleKnob::mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)
 {
-    if (style == 0)
+    if (style == Style::valueLabel)
         updateValueLabel();
 
+    auto* parameter = getParameter();
     if (parameter != nullptr && parameter->isDiscrete() && parameter->getNumSteps() > 1)
     {
         const double step = 1.0 / (double) parameter->getNumSteps();
@@ -629,13 +595,13 @@ void VantleKnob::mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWhe
         juce::Component::mouseWheelMove (e, wheel);
     }
 
-    if (style == 1)
+    if (style == Style::popupDisplay)
     {
         showPopupDisplay();
         if (popupDisplay != nullptr)
             popupDisplay->startHideTimer (500);
     }
-    else if (style == 2)
+    else if (style == Style::valueBubble)
     {
         if (valueEditing && editingBubble != nullptr)
             editingBubble->startHideTimer (150);
@@ -678,6 +644,7 @@ juce::Component* VantleKnob::getValueBubble() const noexcept { return valueBubbl
 
 void VantleKnob::openEditingBubble()
 {
+    auto* parameter = getParameter();
     if (parameter == nullptr)
         return;
     const auto text = parameter->getText (parameter->getValue(), 12);
@@ -700,50 +667,16 @@ void VantleKnob::openEditingBubble()
 
 bool VantleKnob::opensMenuOn (const juce::MouseEvent& e) const
 {
-    const auto mods = ParameterMenus::pressModifiers (e, state.leftHandedMouse);
-    if (mods.isAltDown() || (mods.isShiftDown() && valueEditing) || ! mods.isRightButtonDown())
+    const auto mods = ParameterBinding::pressModifiers (e, state.leftHandedMouse);
+    if (mods.isAltDown() || (mods.isShiftDown() && valueEditing))
         return false;
-    return valueEditing || state.lockable || state.randomizerLockable || state.midiLearnable;
+    return binding.opensMenuOn (e);
 }
 
 //==============================================================================
-void VantleKnob::buildContextMenu()
-{
-    contextMenu.clear();
-    const auto& ids = ParameterMenus::knobAndButtonIds;
-    if (valueEditing)
-    {
-        contextMenu.addItem (8, "Edit Value");
-        if (state.midiLearnable || state.lockable)
-            contextMenu.addSeparator();
-    }
-    if (state.midiLearnable)
-    {
-        juce::PopupMenu learn;
-        ParameterMenus::addLearnItems (learn, state, ids);
-        contextMenu.addSubMenu ("MIDI Learn", learn);
-        contextMenu.addSeparator();
-    }
-    if (state.lockable)
-    {
-        juce::PopupMenu lock;
-        ParameterMenus::addLockItems (lock, state, *this, ids);
-        contextMenu.addSubMenu ("Parameter Lock", lock);
-    }
-}
-
-void VantleKnob::handleMenuResult (int result)
-{
-    if (result == 8)
-        openEditingBubble();
-    else
-        ParameterMenus::handleLockAndLearnResult (result, state, ParameterMenus::knobAndButtonIds,
-                                                  [this] (bool locked) { setLocked (locked); }, *this);
-}
-
 void VantleKnob::visibilityChanged()
 {
-    lockIcon.setVisible (isVisible() && state.locked);
+    binding.showLockIconWhenLocked();
 }
 
 void VantleKnob::lookAndFeelChanged()
@@ -755,6 +688,7 @@ void VantleKnob::lookAndFeelChanged()
 //==============================================================================
 void VantleKnob::labelTextChanged (juce::Label* label)
 {
+    auto* parameter = getParameter();
     const double value = parameter != nullptr ? (double) parameter->getValueForText (label->getText()) : 0.0;
     setValue (value, juce::sendNotificationSync);
     if (! nameWhenIdle)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "toolkit/ParameterMenus.h"
+#include "toolkit/ParameterBinding.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -18,6 +18,16 @@ class VantleKnob : public juce::Slider,
                    public juce::MultiTimer
 {
 public:
+    /** How the knob shows its value (setKnobStyle). */
+    enum class Style
+    {
+        valueLabel = 0,     // a label under the knob: the name when idle, the value while used
+        popupDisplay = 1,   // the framework's value popup while pressed, dragged or wheeled
+        valueBubble = 2,    // a rounded bubble under the knob
+        disabled = 3,       // no display, and the knob takes no input
+        plain = 4           // no display and no value editing
+    };
+
     explicit VantleKnob (const juce::String& componentName = {});
     ~VantleKnob() override;
 
@@ -26,13 +36,13 @@ public:
     void setKnobRange (double minimum, double maximum, double interval);
     void setImageScale (int divisor);
     void placeLockIcon (int dx, int dy);
-    void setKnobStyle (int style, juce::Component* bubbleParent);
+    void setKnobStyle (Style style, juce::Component* bubbleParent);
     void setBubbleOffset (float x, float y) { bubbleOffsetX = x; bubbleOffsetY = y; }
     void setBubblePlacement (int placement) { popupPlacement = placement; }
     void setBubbleOpacity (float opacity) { bubbleOpacity = opacity; }
     void setEditBubbleWidth (int width) { editBubbleWidth = width; }
     void setNameWhenIdle (bool shouldShowName) { nameWhenIdle = shouldShowName; }
-    void setLocked (bool shouldBeLocked);
+    void setLocked (bool shouldBeLocked) { binding.setLocked (shouldBeLocked); }
     void setMidiLearnable (bool learnable) { state.midiLearnable = learnable; }
     void setLeftHandedMouse (bool leftHanded) { state.leftHandedMouse = leftHanded; }
     void setMenuTargetIsGrandparent() { state.menuAnchor = 1; }
@@ -45,8 +55,8 @@ public:
 
     juce::String getTextFromValue (double value) override;
 
-    void buildContextMenu();
-    void handleMenuResult (int result);
+    void buildContextMenu() { binding.buildMenu(); }
+    void handleMenuResult (int result) { binding.handleMenuResult (result); }
     void openEditingBubble();
 
     /** Whether a press opens the context menu: the right button (left for a left-handed user),
@@ -56,10 +66,10 @@ public:
     /** The filmstrip frame the knob draws now. */
     int getFrameIndex() const;
 
-    juce::RangedAudioParameter* getParameter() const noexcept { return parameter; }
+    juce::RangedAudioParameter* getParameter() const noexcept { return binding.getParameter(); }
     const juce::Image& getFilmstrip() const noexcept { return filmstrip; }
     int getFrameCount() const noexcept { return frameCount; }
-    int getKnobStyle() const noexcept { return style; }
+    Style getKnobStyle() const noexcept { return style; }
     juce::Label& getValueLabel() noexcept { return valueLabel; }
     const juce::PopupMenu& getContextMenu() const noexcept { return contextMenu; }
     juce::Component* getEditingBubble() const noexcept;
@@ -70,6 +80,9 @@ public:
 
     // Lock and learn fields, read and written by the window.
     ParameterWidgetState state;
+
+    /** The tie to the parameter: gestures, refresh, lock icon and menu. */
+    ParameterBinding& getBinding() noexcept { return binding; }
 
     void mouseEnter (const juce::MouseEvent&) override;
     void mouseExit (const juce::MouseEvent&) override;
@@ -116,8 +129,7 @@ private:
     juce::String knobName;
     juce::Label valueLabel;
     juce::Font labelFont;
-    juce::RangedAudioParameter* parameter = nullptr;
-    int style = 1;
+    Style style = Style::popupDisplay;
     float bubbleOpacity = 0.95f;
     int popupDistance = 10, popupArrowLength = 15;
     float bubbleOffsetX = 0.0f, bubbleOffsetY = 0.0f;
@@ -125,6 +137,8 @@ private:
     int popupPlacement = 15;
     bool frameFromParameter = false;
     juce::RangedAudioParameter* frameParameter = nullptr;
+
+    ParameterBinding binding { ParameterBinding::Family::knob, *this, *this, state, lockIcon, contextMenu };
 
     // Destroyed before the other members.
     std::unique_ptr<PopupDisplay> popupDisplay;

@@ -5,7 +5,8 @@
 # ThreadSanitizer: build-tsan (clang, MIVEX_SANITIZER=thread) runs the tests of tsan_filter below:
 # the convolvers' hand-over between the audio thread and their tail threads (including a slowed
 # and a held tail thread), and every suite whose name ends in "ThreadSafety" (the bank rescan
-# while rendering, destruction during a rescan, the bank loader, MIDI learning). To add tests to
+# while rendering, destruction during a rescan, the bank loader, MIDI learning, the editor's refresh
+# while rendering). To add tests to
 # this run, name their suite ...ThreadSafety or add a pattern to tsan_filter; MIVEX_TSAN_FILTER
 # replaces the filter for one run.
 #

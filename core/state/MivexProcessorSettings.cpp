@@ -2,27 +2,29 @@
 
 namespace mivex
 {
+namespace keys = vantle::settingsKeys;
+
 void MivexProcessor::loadGlobalSettings()
 {
     settings.loadSharedSettings();
-    leftHandedMouse = settings.getSharedBool ("ZV-LHMouse", false);
-    accelerateGui = settings.getSharedBool ("ZV-AccelerateGUI", false);
+    leftHandedMouse = settings.getShared (keys::leftHandedMouse);
+    accelerateGui = settings.getShared (keys::accelerateGui);
 
     settings.loadProductSettings();
-    windowScale = juce::jlimit (0.5, 2.0, settings.getProductDouble ("WindowSize", 1.0));
-    midiChannel.store (settings.getProductInt ("MIDIchannel"));
-    brightness = (float) juce::jlimit (-0.5, 0.5, settings.getProductDouble ("Brightness", 0.0));
-    contrast = (float) juce::jlimit (-0.5, 0.5, settings.getProductDouble ("Contrast", 0.0));
+    windowScale = juce::jlimit (0.5, 2.0, settings.getProduct (keys::windowSize));
+    midiChannel.store (settings.getProduct (keys::midiChannel));
+    brightness = (float) juce::jlimit (-0.5, 0.5, settings.getProduct (keys::brightness));
+    contrast = (float) juce::jlimit (-0.5, 0.5, settings.getProduct (keys::contrast));
 
     if (brightness != 0.0f || contrast != 0.0f)
         if (sharedData != nullptr)
             sharedData->setBrightnessContrast (brightness, contrast);
 
-    midiToRate.store (settings.getProductBool ("MIDItoRate", true));
-    midiToStart.store (settings.getProductBool ("MIDItoStart", true));
-    midiToPulsePitch.store (settings.getProductBool ("MIDItoPulsePitch", false));
-    midiToNoiseClock.store (settings.getProductBool ("MIDItoNoiseClock", false));
-    pulseFadeout.store (settings.getProductBool ("PulseFadeout", true));
+    midiToRate.store (settings.getProduct (keys::midiToRate));
+    midiToStart.store (settings.getProduct (keys::midiToStart));
+    midiToPulsePitch.store (settings.getProduct (keys::midiToPulsePitch));
+    midiToNoiseClock.store (settings.getProduct (keys::midiToNoiseClock));
+    pulseFadeout.store (settings.getProduct (keys::pulseFadeout));
 
     customBanksPath = settings.customSamplesPath();
 
@@ -34,18 +36,18 @@ void MivexProcessor::saveGlobalSettings()
 {
     settings.loadProductSettings();
 
-    settings.setProductDouble ("WindowSize", juce::jlimit (0.5, 2.0, windowScale));
-    settings.setProductInt ("MIDIchannel", midiChannel.load());
-    settings.setProductDouble ("Brightness", (double) brightness);
-    settings.setProductDouble ("Contrast", (double) contrast);
-    settings.setProductInt ("MIDItoRate", midiToRate.load() ? 1 : 0);
-    settings.setProductInt ("MIDItoStart", midiToStart.load() ? 1 : 0);
-    settings.setProductInt ("MIDItoPulsePitch", midiToPulsePitch.load() ? 1 : 0);
-    settings.setProductInt ("MIDItoNoiseClock", midiToNoiseClock.load() ? 1 : 0);
-    settings.setProductInt ("PulseFadeout", pulseFadeout.load() ? 1 : 0);
+    settings.setProduct (keys::windowSize, juce::jlimit (0.5, 2.0, windowScale));
+    settings.setProduct (keys::midiChannel, midiChannel.load());
+    settings.setProduct (keys::brightness, (double) brightness);
+    settings.setProduct (keys::contrast, (double) contrast);
+    settings.setProduct (keys::midiToRate, midiToRate.load());
+    settings.setProduct (keys::midiToStart, midiToStart.load());
+    settings.setProduct (keys::midiToPulsePitch, midiToPulsePitch.load());
+    settings.setProduct (keys::midiToNoiseClock, midiToNoiseClock.load());
+    settings.setProduct (keys::pulseFadeout, pulseFadeout.load());
 
     // The folder goes on the tree like the keys before it; setting it saves the whole tree.
-    settings.setProductValue ("CustomSamplesPath", customBanksPath);
+    settings.setProduct (keys::customSamplesPath, customBanksPath);
 }
 
 void MivexProcessor::resendAllParameters()

@@ -16,7 +16,7 @@ namespace
     const char* const samplesFolderText = "/Samples/";
 
     const char* const sharedRootTag = "ZENTAVO_GLOBAL_SETTINGS";
-    const char* const customSamplesKey = "CustomSamplesPath";
+    const char* const customSamplesKey = settingsKeys::customSamplesPath.name;
 
     std::unique_ptr<juce::XmlElement> loadTree (const juce::String& path, const juce::String& rootTag)
     {
@@ -187,6 +187,16 @@ double PluginSettings::getProductDouble (const juce::String& key, double default
 int PluginSettings::getProductInt (const juce::String& key)
 {
     return readIntAttribute (productTree(), key, -1);
+}
+
+int PluginSettings::getProduct (const SettingsInteger& key)
+{
+    return readIntAttribute (productTree(), key.name, key.defaultValue);
+}
+
+juce::String PluginSettings::getShared (const SettingsText& key)
+{
+    return sharedTree().getStringAttribute (key.name, key.defaultValue);
 }
 
 juce::String PluginSettings::getProductValue (const juce::String& key, const juce::String& defaultValue)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/vantle/SettingsKeys.h"
+
 #include <juce_core/juce_core.h>
 
 #include <memory>
@@ -64,6 +66,19 @@ public:
     void setProductDouble (const juce::String& key, double value);
     /** Sets the value and saves the product file at once. */
     void setProductValue (const juce::String& key, const juce::String& value);
+
+    // The keys of the table (SettingsKeys.h), each with its own default; flags are stored as 0 or 1.
+    bool getShared (const SettingsFlag& key)                { return getSharedBool (key.name, key.defaultValue); }
+    juce::String getShared (const SettingsText& key);
+    bool getProduct (const SettingsFlag& key)               { return getProductBool (key.name, key.defaultValue); }
+    double getProduct (const SettingsNumber& key)           { return getProductDouble (key.name, key.defaultValue); }
+    int getProduct (const SettingsInteger& key);
+    void setShared (const SettingsFlag& key, bool value)    { setSharedInt (key.name, value ? 1 : 0); }
+    void setProduct (const SettingsFlag& key, bool value)   { setProductInt (key.name, value ? 1 : 0); }
+    void setProduct (const SettingsNumber& key, double value) { setProductDouble (key.name, value); }
+    void setProduct (const SettingsInteger& key, int value) { setProductInt (key.name, value); }
+    /** Sets the value and saves the product file at once. */
+    void setProduct (const SettingsText& key, const juce::String& value) { setProductValue (key.name, value); }
 
     /** A copy of the element with its attributes in ascending order of their names (by character
         code); child elements and text are dropped. */

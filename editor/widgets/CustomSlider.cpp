@@ -1,6 +1,5 @@
 #include "editor/widgets/CustomSlider.h"
 
-#include "toolkit/ParameterMenus.h"
 #include "toolkit/ToolkitArt.h"
 
 namespace mivex
@@ -17,6 +16,8 @@ CustomSlider::CustomSlider()
     lockIcon.setInterceptsMouseClicks (false, false);
     addChildComponent (lockIcon);
     lockIcon.setBounds (2, 2, 13, 13);
+
+    binding.showParameter = [this] (const juce::RangedAudioParameter&, bool) { setPosition (binding.getChoiceIndex()); };
 }
 
 void CustomSlider::setThumbImage (const juce::Image& image)
@@ -75,6 +76,7 @@ void CustomSlider::setPositionFromX (float x)
     {
         position = p;
         placeThumb();
+        binding.setChoiceWithGesture (p);
         if (onChange)
             onChange (p);
         repaint();
@@ -83,14 +85,10 @@ void CustomSlider::setPositionFromX (float x)
 
 void CustomSlider::mouseDown (const juce::MouseEvent& e)
 {
-    const auto mods = vantle::ParameterMenus::pressModifiers (e, false);
-    if (mods.isRightButtonDown() || mods.isCtrlDown())
+    if (binding.isMenuPress (e))
     {
-        if (menuEnabled)
-        {
-            buildContextMenu();
-            vantle::ParameterMenus::show (contextMenu, *this, *this, 24, [this] (int r) { handleMenuResult (r); });
-        }
+        if (binding.offersMenu())
+            binding.showMenu();
         return;
     }
     setPositionFromX (e.position.x);
@@ -104,39 +102,5 @@ void CustomSlider::mouseDrag (const juce::MouseEvent& e)
 }
 
 void CustomSlider::mouseUp (const juce::MouseEvent&) { dragging = false; }
-
-void CustomSlider::buildContextMenu()
-{
-    contextMenu.clear();
-    juce::PopupMenu sub;
-    sub.addItem (locked ? 2 : 1, locked ? "Unlock" : "Lock");
-    sub.addSeparator();
-    sub.addItem (3, "Lock All");
-    sub.addItem (4, "Unlock All");
-    contextMenu.addSubMenu ("Parameter", sub);
-}
-
-void CustomSlider::handleMenuResult (int result)
-{
-    using namespace vantle::WidgetActions;
-    switch (result)
-    {
-        case 1:
-            if (! menuEnabled)
-                return;
-            locked = true;
-            lockIcon.setVisible (true);
-            sendActionMessage (lockParameterUpdate);
-            break;
-        case 2:
-            locked = false;
-            lockIcon.setVisible (false);
-            sendActionMessage (lockParameterUpdate);
-            break;
-        case 3: sendActionMessage (lockParameterAll); break;
-        case 4: sendActionMessage (unlockParameterAll); break;
-        default: break;
-    }
-}
 
 } // namespace mivex

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "toolkit/ParameterBinding.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 namespace mivex
@@ -16,20 +18,28 @@ public:
     void setNumPositions (int n);
     /** Moves the thumb without calling back; clamped. */
     void setPosition (int position);
-    void enableMenu() { menuEnabled = true; }
+    /** The lock menu, which only drives the slider's own icon and menu. */
+    void enableMenu() { state.lockable = true; }
+
+    /** Binds the slider to a choice parameter: a new position sets the choice inside a change
+        gesture, and updateFromParameter moves the thumb to it without calling back. */
+    void setParameter (juce::RangedAudioParameter* parameter) { binding.setParameter (parameter); }
+    void updateFromParameter() { binding.refresh(); }
 
     int getPosition() const noexcept { return position; }
     int getNumPositions() const noexcept { return positions; }
     /** The centre x of position p, in the slider's coordinates. */
     int positionCentreX (int p) const noexcept;
-    bool isLocked() const noexcept { return locked; }
+    bool isLocked() const noexcept { return state.locked; }
     juce::ImageComponent& getThumb() noexcept { return thumb; }
     juce::ImageComponent& getLockIcon() noexcept { return lockIcon; }
     const juce::PopupMenu& getContextMenu() const noexcept { return contextMenu; }
+    vantle::ParameterBinding& getBinding() noexcept { return binding; }
 
-    void buildContextMenu();
-    void handleMenuResult (int result);
+    void buildContextMenu() { binding.buildMenu(); }
+    void handleMenuResult (int result) { binding.handleMenuResult (result); }
 
+    /** Called with every position the mouse picks, after the parameter is set. */
     std::function<void (int)> onChange;
 
     void resized() override;
@@ -46,10 +56,12 @@ private:
     int positions = 16, gap = 10, position = 0;
     int sideMargin = 0, origin = 0, centreY = 0, cell = 1;
     bool laidOut = false;
-    bool menuEnabled = false, locked = false, dragging = false;
+    bool dragging = false;
+    vantle::ParameterWidgetState state;   // lockable: the menu is enabled; locked
     juce::ImageComponent lockIcon;
     juce::Image lockImage, unlockImage;
     juce::PopupMenu contextMenu;
+    vantle::ParameterBinding binding { vantle::ParameterBinding::Family::steppedSlider, *this, *this, state, lockIcon, contextMenu };
 };
 
 } // namespace mivex

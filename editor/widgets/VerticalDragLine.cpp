@@ -14,6 +14,17 @@ VerticalDragLine::VerticalDragLine()
     lockIcon.setAlwaysOnTop (true);
     addChildComponent (lockIcon);
     lockIcon.setBounds (2, 2, 13, 13);
+
+    binding.showParameter = [this] (const juce::RangedAudioParameter& p, bool)
+    {
+        const float v = p.getValue();
+        const float shown = v < 0.0f ? 0.0f : juce::jmin (v, maximumValue);
+        if (! juce::approximatelyEqual (shown, value))
+        {
+            value = shown;
+            repaint();
+        }
+    };
 }
 
 VerticalDragLine::~VerticalDragLine() = default;
@@ -44,12 +55,9 @@ void VerticalDragLine::paint (juce::Graphics& g)
 
 void VerticalDragLine::mouseDown (const juce::MouseEvent& e)
 {
-    const auto mods = vantle::ParameterMenus::pressModifiers (e, state.leftHandedMouse);
-    if (mods.isRightButtonDown() && (state.lockable || state.randomizerLockable || state.midiLearnable))
-    {
-        buildContextMenu();
-        vantle::ParameterMenus::show (contextMenu, *this, *this, 24, [this] (int r) { handleMenuResult (r); });
-    }
+    // A press that opens the menu also starts a drag.
+    if (binding.opensMenuOn (e))
+        binding.showMenu();
     dragging = true;
     valueAtPress = value;
     xAtPress = e.position.x;
@@ -64,6 +72,7 @@ void VerticalDragLine::mouseDrag (const juce::MouseEvent& e)
     {
         value = v;
         repaint();
+        binding.setValueWithGesture (value);
         if (onValueChange)
             onValueChange();
     }
@@ -73,63 +82,8 @@ void VerticalDragLine::mouseUp (const juce::MouseEvent&) { dragging = false; }
 
 void VerticalDragLine::resized() { value = juce::jlimit (0.0f, maximumValue, value); }
 
-void VerticalDragLine::visibilityChanged() { lockIcon.setVisible (isVisible() && state.locked); }
+void VerticalDragLine::visibilityChanged() { binding.showLockIconWhenLocked(); }
 
 void VerticalDragLine::lookAndFeelChanged() { contextMenu.setLookAndFeel (&getLookAndFeel()); }
-
-void VerticalDragLine::setLocked (bool shouldBeLocked)
-{
-    if (state.lockable)
-    {
-        state.locked = shouldBeLocked;
-        lockIcon.setVisible (shouldBeLocked && isVisible());
-        repaint();
-    }
-    else
-    {
-        lockIcon.setVisible (false);
-    }
-    if (state.randomizerLockable)
-        state.randomizerLock = shouldBeLocked;
-}
-
-void VerticalDragLine::buildContextMenu()
-{
-    contextMenu.clear();
-    const auto& ids = vantle::ParameterMenus::knobAndButtonIds;
-    if (state.midiLearnable)
-    {
-        juce::PopupMenu learn;
-        vantle::ParameterMenus::addLearnItems (learn, state, ids);
-        contextMenu.addSubMenu ("MIDI Learn", learn);
-        contextMenu.addSeparator();
-    }
-    if (state.lockable)
-    {
-        juce::PopupMenu lock;
-        vantle::ParameterMenus::addLockItems (lock, state, *this, ids);
-        contextMenu.addSubMenu ("Parameter Lock", lock);
-    }
-}
-
-void VerticalDragLine::handleMenuResult (int result)
-{
-    using namespace vantle::WidgetActions;
-    switch (result)
-    {
-        case 1: setLocked (true); sendActionMessage (lockParameterUpdate); break;
-        case 2: setLocked (false); sendActionMessage (lockParameterUpdate); break;
-        case 3: sendActionMessage (lockParameterAll); break;
-        case 4: sendActionMessage (unlockParameterAll); break;
-        case 5: state.midiLearnState = 1; sendActionMessage (midiLearning); break;
-        case 6: state.midiLearnState = 0; sendActionMessage (midiLearnCancel); break;
-        case 7:
-            state.midiLearnState = 0;
-            state.removeLearnedMark = true;
-            sendActionMessage (removeMidiLearned);
-            break;
-        default: break;
-    }
-}
 
 } // namespace mivex

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "toolkit/ParameterMenus.h"
+#include "toolkit/ParameterBinding.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -21,13 +21,20 @@ public:
     /** Written by the window's refresh; clamped to 0..0.99. */
     void setValue (float newValue);
 
-    void setLocked (bool shouldBeLocked);
-    void buildContextMenu();
-    void handleMenuResult (int result);
+    /** Binds the line to its parameter: a move by the mouse sets it inside a change gesture, and
+        updateFromParameter shows it (at most 0.99). */
+    void setParameter (juce::RangedAudioParameter* parameter) { binding.setParameter (parameter); }
+    juce::RangedAudioParameter* getParameter() const noexcept { return binding.getParameter(); }
+    void updateFromParameter() { binding.refresh(); }
+
+    void setLocked (bool shouldBeLocked) { binding.setLocked (shouldBeLocked); }
+    void buildContextMenu() { binding.buildMenu(); }
+    void handleMenuResult (int result) { binding.handleMenuResult (result); }
     const juce::PopupMenu& getContextMenu() const noexcept { return contextMenu; }
     juce::ImageComponent& getLockIcon() noexcept { return lockIcon; }
+    vantle::ParameterBinding& getBinding() noexcept { return binding; }
 
-    /** Called after every change made by the mouse. */
+    /** Called after every change made by the mouse, once the parameter is set. */
     std::function<void()> onValueChange;
 
     vantle::ParameterWidgetState state;
@@ -46,6 +53,7 @@ private:
     float valueAtPress = 0.0f, xAtPress = 0.0f;
     juce::ImageComponent lockIcon;
     juce::PopupMenu contextMenu;
+    vantle::ParameterBinding binding { vantle::ParameterBinding::Family::dragLine, *this, *this, state, lockIcon, contextMenu };
 
     const juce::Colour lineColour { 0xffffffff };
     const float lineWidth = 2.0f, cornerRadius = 4.0f;

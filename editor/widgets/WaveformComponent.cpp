@@ -1,6 +1,6 @@
 #include "editor/widgets/WaveformComponent.h"
 
-#include "engine/sequencer/SequencerVoice.h"
+#include "engine/sequencer/NoiseEnvelope.h"
 
 namespace mivex
 {
@@ -49,13 +49,12 @@ void WaveformComponent::paint (juce::Graphics& g)
     g.strokePath (path, juce::PathStrokeType (1.5f, juce::PathStrokeType::beveled, juce::PathStrokeType::rounded));
 }
 
-void renderEnvelopePreview (SequencerVoice& voice, std::vector<float>& output)
+void renderEnvelopePreview (NoiseEnvelope& envelope, std::vector<float>& output)
 {
     constexpr size_t maximumLength = 44100, idleRun = 150;
     output.clear();
     output.reserve (maximumLength);
 
-    auto& envelope = voice.displayEnvelope;
     envelope.trigger (false);
     size_t idleCount = 0;
     while (output.size() < maximumLength)

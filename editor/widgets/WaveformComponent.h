@@ -5,7 +5,7 @@
 namespace mivex
 {
 
-class SequencerVoice;
+struct NoiseEnvelope;
 
 /** A polyline of a float array between a value range: min on the bottom line, max on the top,
     2 points in from every edge (the pulse sample view, the noise envelope view). */
@@ -29,9 +29,9 @@ private:
     juce::Path path;
 };
 
-/** Fills output with the noise envelope curve: the voice's display envelope restarted at its
-    attack and stepped until it has been idle for 150 values (from the 151st value on), or for
-    44100 values at most. Message thread. */
-void renderEnvelopePreview (SequencerVoice& voice, std::vector<float>& output);
+/** Fills output with the noise envelope curve: a display envelope of the editor's own (never the
+    one the voice sounds) restarted at its attack and stepped until it has been idle for 150 values
+    (from the 151st value on), or for 44100 values at most. Message thread. */
+void renderEnvelopePreview (NoiseEnvelope& envelope, std::vector<float>& output);
 
 } // namespace mivex

@@ -74,6 +74,8 @@ void EchoEffect::prepare (double newSampleRate)
 
     enable.setSampleRate (sampleRate);
     enable.reset (0.01);
+
+    mixGains.prepare (sampleRate);
 }
 
 void EchoEffect::reset() noexcept
@@ -365,8 +367,8 @@ void EchoEffect::runSettled (float* left, float* right, const float* levels, con
 
 void EchoEffect::process (float* left, float* right, int numSamples, LinearSmoother& mix, LinearSmoother& enableParameter) noexcept
 {
-    processBlocksMixedWithEnable<CentreFullMixLaw> (left, right, numSamples, mix, enableParameter,
-                                                    [this] (float* l, float* r, int n) { processWet (l, r, n); });
+    processBlocksMixedWithEnable (left, right, numSamples, mix, enableParameter, mixGains,
+                                  [this] (float* l, float* r, int n) { processWet (l, r, n); });
 }
 
 } // namespace mivex

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/effects/EffectMix.h"
 #include "engine/units/LinearSmoother.h"
 #include "engine/units/OnePoleSmoother.h"
 #include "engine/units/StateVariableFilterUnit.h"
@@ -56,6 +57,9 @@ public:
     /** A block in place, mixed with the dry signal by the Mix smoother and faded by the Enable smoother. */
     void process (float* left, float* right, int numSamples, LinearSmoother& mix, LinearSmoother& enable) noexcept;
 
+    /** The share of its input that process passes straight through now (see throughGain). */
+    float dryPathGain (const LinearSmoother& enable) const noexcept { return throughGain (mixGains.getDryGain(), enable); }
+
     //==============================================================================
     /** Samples per channel that hold the longest delay at 96 kHz. The memory itself holds the
         longest delay at the prepared rate (at 48 kHz before the first prepare): the longest
@@ -106,6 +110,7 @@ private:
     bool firstSample = true;
     float lastFeedbackLeft = 0.0f, lastFeedbackRight = 0.0f;
     LinearSmoother enable;
+    GlidingMixGains<CentreFullMixLaw> mixGains;   // the dry and wet gains of the Mix
 
     // The dither's generator: an inline linear congruential one (the constants of Numerical
     // Recipes), seeded randomly at construction; its top 24 bits give a uniform 0..1.

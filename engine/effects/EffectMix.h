@@ -3,6 +3,7 @@
 #include "engine/units/LinearSmoother.h"
 
 #include <algorithm>
+#include <initializer_list>
 
 namespace mivex
 {
@@ -22,8 +23,86 @@ struct RaisedCrossfadeMixLaw
     static float wetGain (float mix) noexcept { return 1.5f * mix; }
 };
 
-/** Runs an effect in place over a block, mixed with the dry signal by its Mix smoother and
-    faded in and out by its Enable smoother.
+/** A mix law's gains taken as the law gives them, sample by sample: for a law without a step
+    (the octave filter's crossfade), whose gains follow the Mix smoother's ramp smoothly. */
+template <typename MixLaw>
+struct InstantMixGains
+{
+    struct Gains { float dry, wet; };
+
+    bool isGliding() const noexcept { return false; }
+
+    /** The law's gains for a mix at rest. */
+    Gains settle (float mix) noexcept { return { MixLaw::dryGain (mix), MixLaw::wetGain (mix) }; }
+
+    /** The gains for the mix smoother's next value (which this advances). */
+    Gains next (LinearSmoother& mix) noexcept { return settle (mix.next()); }
+};
+
+/** A mix law's two gains, each gliding to the law's value over a few milliseconds while the Mix
+    moves, so that a law with a step (the echo's and the phaser's at the middle) crosses it without
+    a click. At rest the gains are the law's values exactly, so every Mix setting sounds as the law
+    says. A Mix that changes without a ramp (set while no audio runs) moves the gains at once.
+    Audio thread; prepare allocates nothing either. */
+template <typename MixLaw>
+class GlidingMixGains
+{
+public:
+    using Gains = typename InstantMixGains<MixLaw>::Gains;
+
+    static constexpr double glideSeconds = 0.005;
+
+    void prepare (double sampleRate) noexcept
+    {
+        for (auto* gain : { &dry, &wet })
+        {
+            gain->setSampleRate (sampleRate);
+            gain->reset (glideSeconds);
+        }
+
+        inverseSteps = dry.inverseSteps();
+    }
+
+    bool isGliding() const noexcept { return dry.isRamping() || wet.isRamping(); }
+    float getDryGain() const noexcept { return dry.current; }
+
+    Gains settle (float mix) noexcept
+    {
+        dry.setCurrentAndTarget (MixLaw::dryGain (mix));
+        wet.setCurrentAndTarget (MixLaw::wetGain (mix));
+        return { dry.target, wet.target };
+    }
+
+    Gains next (LinearSmoother& mix) noexcept
+    {
+        if (! mix.isRamping() && ! isGliding())
+            return settle (mix.target);
+
+        // A new target on every sample of a Mix ramp: each gain follows the law's value as a
+        // one-pole of the glide's length, and lands on it once the Mix rests.
+        const float m = mix.next();
+        return { dry.followTarget (MixLaw::dryGain (m), inverseSteps), wet.followTarget (MixLaw::wetGain (m), inverseSteps) };
+    }
+
+private:
+    LinearSmoother dry, wet;
+    float inverseSteps = 0.0f;
+};
+
+/** How much of its input an effect passes straight to its output at the moment, from its Mix's
+    dry gain: crossfaded with 1 by the Enable while that ramps, and 1 while it is settled off. The
+    product over a chain is the part of the chain's output that is its input, in any order. */
+inline float throughGain (float dryGain, const LinearSmoother& enable) noexcept
+{
+    if (! enable.isRamping())
+        return enable.target <= 0.0f ? 1.0f : dryGain;
+
+    return 1.0f - enable.current + enable.current * dryGain;
+}
+
+/** Runs an effect in place over a block, mixed with the dry signal by the gains that its Mix
+    smoother gives (an InstantMixGains or a GlidingMixGains) and faded in and out by its Enable
+    smoother.
 
     wetProcess (left, right) turns one stereo sample into the effect's wet output. While the
     enable smoother ramps, the mixed signal is crossfaded with the input; once it has settled
@@ -31,9 +110,9 @@ struct RaisedCrossfadeMixLaw
     memories stand still until it is enabled again. Targets only change between blocks, so
     an enable that settles off inside a block stays off for the rest of it.
 */
-template <typename MixLaw, typename WetProcess>
+template <typename MixGains, typename WetProcess>
 void processMixedWithEnable (float* left, float* right, int numSamples,
-                             LinearSmoother& mix, LinearSmoother& enable,
+                             LinearSmoother& mix, LinearSmoother& enable, MixGains& gains,
                              WetProcess&& wetProcess) noexcept
 {
     for (int i = 0; i < numSamples; ++i)
@@ -44,16 +123,14 @@ void processMixedWithEnable (float* left, float* right, int numSamples,
             return;
 
         const float e = fading ? enable.next() : 1.0f;
-        const float m = mix.next();
-        const float dryGain = MixLaw::dryGain (m);
-        const float wetGain = MixLaw::wetGain (m);
+        const auto g = gains.next (mix);
 
         const float inL = left[i], inR = right[i];
         float wetL = inL, wetR = inR;
         wetProcess (wetL, wetR);
 
-        const float mixedL = wetGain * wetL + dryGain * inL;
-        const float mixedR = wetGain * wetR + dryGain * inR;
+        const float mixedL = g.wet * wetL + g.dry * inL;
+        const float mixedR = g.wet * wetR + g.dry * inR;
 
         if (fading)
         {
@@ -75,9 +152,9 @@ void processMixedWithEnable (float* left, float* right, int numSamples,
     sample as processMixedWithEnable with the effect's per-sample step. */
 constexpr int wetBlockLength = 256;
 
-template <typename MixLaw, typename WetBlock>
+template <typename MixGains, typename WetBlock>
 void processBlocksMixedWithEnable (float* left, float* right, int numSamples,
-                                   LinearSmoother& mix, LinearSmoother& enable,
+                                   LinearSmoother& mix, LinearSmoother& enable, MixGains& gains,
                                    WetBlock&& wetBlock) noexcept
 {
     // An enable settled off runs nothing; one fading off runs to the end of its ramp.
@@ -97,16 +174,14 @@ void processBlocksMixedWithEnable (float* left, float* right, int numSamples,
         wetBlock (wetL, wetR, count);
 
         // Settled gains (the usual case) in a loop the compiler can vectorise; the same sums.
-        if (! enable.isRamping() && ! mix.isRamping())
+        if (! enable.isRamping() && ! mix.isRamping() && ! gains.isGliding())
         {
-            const float m = mix.target;
-            const float dryGain = MixLaw::dryGain (m);
-            const float wetGain = MixLaw::wetGain (m);
+            const auto g = gains.settle (mix.target);
 
             for (int i = 0; i < count; ++i)
             {
-                l[i] = wetGain * wetL[i] + dryGain * l[i];
-                r[i] = wetGain * wetR[i] + dryGain * r[i];
+                l[i] = g.wet * wetL[i] + g.dry * l[i];
+                r[i] = g.wet * wetR[i] + g.dry * r[i];
             }
 
             continue;
@@ -116,13 +191,11 @@ void processBlocksMixedWithEnable (float* left, float* right, int numSamples,
         {
             const bool fading = enable.isRamping();
             const float e = fading ? enable.next() : 1.0f;
-            const float m = mix.next();
-            const float dryGain = MixLaw::dryGain (m);
-            const float wetGain = MixLaw::wetGain (m);
+            const auto g = gains.next (mix);
 
             const float inL = l[i], inR = r[i];
-            const float mixedL = wetGain * wetL[i] + dryGain * inL;
-            const float mixedR = wetGain * wetR[i] + dryGain * inR;
+            const float mixedL = g.wet * wetL[i] + g.dry * inL;
+            const float mixedR = g.wet * wetR[i] + g.dry * inR;
 
             if (fading)
             {

@@ -204,8 +204,9 @@ void OctaveEffect::filterBlock (float* left, float* right, int numSamples) noexc
 
 void OctaveEffect::process (float* left, float* right, int numSamples, LinearSmoother& mix, LinearSmoother& enable) noexcept
 {
-    processBlocksMixedWithEnable<RaisedCrossfadeMixLaw> (left, right, numSamples, mix, enable,
-                                                         [this] (float* l, float* r, int n) { filterBlock (l, r, n); });
+    InstantMixGains<RaisedCrossfadeMixLaw> gains;
+    processBlocksMixedWithEnable (left, right, numSamples, mix, enable, gains,
+                                  [this] (float* l, float* r, int n) { filterBlock (l, r, n); });
 }
 
 } // namespace mivex

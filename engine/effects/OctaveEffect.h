@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/effects/EffectMix.h"
 #include "engine/units/LinearSmoother.h"
 #include "engine/units/StateVariableFilterUnit.h"
 
@@ -33,6 +34,12 @@ public:
 
     /** A block in place, mixed with the dry signal by the Mix smoother and faded by the Enable smoother. */
     void process (float* left, float* right, int numSamples, LinearSmoother& mix, LinearSmoother& enable) noexcept;
+
+    /** The share of its input that process passes straight through now (see throughGain). */
+    static float dryPathGain (const LinearSmoother& mix, const LinearSmoother& enable) noexcept
+    {
+        return throughGain (RaisedCrossfadeMixLaw::dryGain (mix.current), enable);
+    }
 
     struct Band
     {

@@ -42,6 +42,7 @@ void PhaserEffect::prepare (double newSampleRate)
     scale.reset (0.01);
 
     feedbackLowPass.prepare (sampleRate);
+    mixGains.prepare (sampleRate);
     reset();
 }
 
@@ -298,8 +299,8 @@ void PhaserEffect::runChainsWithoutFeedback (float* left, float* right, const fl
 
 void PhaserEffect::process (float* left, float* right, int numSamples, LinearSmoother& mix, LinearSmoother& enable) noexcept
 {
-    processBlocksMixedWithEnable<CentreFullMixLaw> (left, right, numSamples, mix, enable,
-                                                    [this] (float* l, float* r, int n) { processWet (l, r, n); });
+    processBlocksMixedWithEnable (left, right, numSamples, mix, enable, mixGains,
+                                  [this] (float* l, float* r, int n) { processWet (l, r, n); });
 }
 
 } // namespace mivex

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/effects/EffectMix.h"
 #include "engine/units/LinearSmoother.h"
 #include "engine/units/StateVariableFilterUnit.h"
 #include "engine/units/WavetableLfo.h"
@@ -44,6 +45,9 @@ public:
         smoother; sample for sample what processSample gives. */
     void process (float* left, float* right, int numSamples, LinearSmoother& mix, LinearSmoother& enable) noexcept;
 
+    /** The share of its input that process passes straight through now (see throughGain). */
+    float dryPathGain (const LinearSmoother& enable) const noexcept { return throughGain (mixGains.getDryGain(), enable); }
+
     static constexpr int numStages = 16;
     static constexpr float coefficientScale = 0.666f;
     static constexpr float feedbackLowPassHz = 12000.0f;
@@ -60,6 +64,7 @@ private:
     void runChainsWithoutFeedback (float* left, float* right, const float* coefficients, int numSamples) noexcept;
 
     LinearSmoother feedback, scale;
+    GlidingMixGains<CentreFullMixLaw> mixGains;   // the dry and wet gains of the Mix
     float lastFeedbackLeft = 0.0f, lastFeedbackRight = 0.0f;
 
     // Stage k's states at 2k (left) and 2k + 1 (right), as the stages' vectors take them.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/convolution/ConvolverEngine.h"
+#include "engine/effects/EffectMix.h"
 #include "engine/units/DelayLine.h"
 #include "engine/units/LinearSmoother.h"
 #include "engine/units/StateVariableFilterUnit.h"
@@ -40,6 +41,14 @@ public:
 
     /** In place; calls longer than the prepared block size run in pieces of that size. */
     void process (float* left, float* right, int numSamples, LinearSmoother& mix, LinearSmoother& enable) noexcept;
+
+    /** The share of its input that process passes straight through now (see throughGain): the
+        dry weight 1 - Mix squared, and all of it while the reverb is not ready. */
+    float dryPathGain (const LinearSmoother& mix, const LinearSmoother& enable) const noexcept
+    {
+        const float ready = readyFade.current;
+        return throughGain (1.0f - ready * mix.current * mix.current, enable);
+    }
 
     /** Pre-delay target in samples (the parameter mapping allows up to half a second). */
     void setPreDelaySamples (float samples) noexcept

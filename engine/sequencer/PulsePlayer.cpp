@@ -60,16 +60,14 @@ void PulsePlayer::setFadeTimes (float fadeOutMs, float endFadeMs) noexcept
 void PulsePlayer::prepare (double sampleRate) noexcept
 {
     fadeOutLength = std::max (1, (int) std::lround (fadeOutTimeMs * sampleRate * 0.001));
-    // The end fade is measured in the slots' own samples (it ends at the slot's end), so it lasts
-    // as long at every output rate.
-    endFadeLength = std::max (1, (int) std::lround (endFadeTimeMs * PulseSampleSlots::slotSampleRate * 0.001));
+    endFadeLength = std::max (1, (int) std::lround (endFadeTimeMs * sampleRate * 0.001));
 
     // The gain falls by 60 dB over the fade-out time; a time of 0 stops at once.
     fadeOutFactor = (float) std::pow (0.001, 1.0 / (std::max (fadeOutTimeMs * 0.001, 0.000001) * sampleRate));
 
     // The slots are read at their own rate whatever the output rate, so a sample keeps its pitch.
     rateRatio = sampleRate > 0.0 ? PulseSampleSlots::slotSampleRate / sampleRate : 1.0;
-    increment = pitchRatio * rateRatio;
+    updateIncrement();
 
     stop();
     rewind();
@@ -85,7 +83,16 @@ void PulsePlayer::setPitch (float semitones) noexcept
 {
     pitch = std::clamp (semitones, -ControlUnits::pitchRangeSemitones, ControlUnits::pitchRangeSemitones);
     pitchRatio = std::pow (2.0, pitch / 12.0);
+    updateIncrement();
+}
+
+void PulsePlayer::updateIncrement() noexcept
+{
     increment = pitchRatio * rateRatio;
+
+    // The end fade lasts its time in output samples at every pitch and rate: the slot samples
+    // that the player passes in that time.
+    endFadeSpan = (double) endFadeLength * increment;
 }
 
 double PulsePlayer::findEffectiveLength() const noexcept
@@ -149,10 +156,10 @@ float PulsePlayer::next() noexcept
     const float b = blendSamples (samples, blend, std::min (i + 1, slotLength - 1));
     float s = a + (b - a) * (float) (readPosition - i);
 
-    // A half-cosine to zero over the last samples, so a sample cut by the slot end does not click.
+    // A half-cosine to zero over the last output samples, so a sample cut by the slot end does not click.
     const double remaining = (double) slotLength - readPosition;
-    if (remaining > 0.0 && (double) endFadeLength > remaining)
-        s *= (float) (1.0 - (1.0 - std::cos ((1.0 - remaining / endFadeLength) * doublePi)) * 0.5);
+    if (remaining > 0.0 && endFadeSpan > remaining)
+        s *= (float) (1.0 - (1.0 - std::cos ((1.0 - remaining / endFadeSpan) * doublePi)) * 0.5);
 
     readPosition += increment;
 

@@ -74,13 +74,15 @@ public:
     double getPitchRatio() const noexcept { return pitchRatio; }
     double getReadIncrement() const noexcept { return increment; }
     int getFadeOutLength() const noexcept { return fadeOutLength; }
-    int getEndFadeLength() const noexcept { return endFadeLength; }
+    int getEndFadeLength() const noexcept { return endFadeLength; }   // output samples
     float getFadeOutFactor() const noexcept { return fadeOutFactor; }
 
     /** Set when anything that changes the blended sample or its length changes. */
     bool startNeedsUpdate = true;
 
 private:
+    void updateIncrement() noexcept;
+
     std::atomic<const PulseSampleSlots*> slots;  // written by the audio thread, read by the editor too
 
     double effectiveLength = 0.0;
@@ -102,7 +104,8 @@ private:
     float fadeOutTimeMs = 6.0f;
     float endFadeTimeMs = 3.0f;
     int fadeOutLength = 256;
-    int endFadeLength = 128;
+    int endFadeLength = 128;         // output samples
+    double endFadeSpan = 128.0;      // slot samples read over the end fade: its length x the increment
     float fadeOutFactor = 0.999f;
     int fadeCountdown = 0;
 };

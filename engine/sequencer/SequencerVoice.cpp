@@ -17,8 +17,9 @@ namespace
     constexpr float crossfadeMinimumDistance = 0.001f;
     constexpr int crossfadeMaximumDraws = 8;
 
-    // Switching the voice off fades its sound out over this time instead of cutting it.
-    constexpr double disableFadeSeconds = 0.005;
+    // Switching the voice off fades its sound out over this time instead of cutting it, and
+    // switching it back on fades it in again.
+    constexpr double enableFadeSeconds = 0.005;
 
     // Beyond this a host position no longer has a whole step number.
     constexpr double largestHostStep = 9.0e18;
@@ -82,7 +83,7 @@ void SequencerVoice::prepare (double newSampleRate) noexcept
     }
 
     pulse.prepare (sampleRate);
-    enabledFadeStep = (float) (1.0 / std::max (1.0, disableFadeSeconds * sampleRate));
+    enabledFadeStep = (float) (1.0 / std::max (1.0, enableFadeSeconds * sampleRate));
 
     // A new rate keeps the pendulum's direction; only a transport start turns it upwards.
     const int keptDirection = direction;
@@ -157,11 +158,18 @@ void SequencerVoice::setNoiseTone (float tone) noexcept
 //==============================================================================
 float SequencerVoice::renderSample() noexcept
 {
-    // Switched off, time stands still while the sound fades out over a few milliseconds.
+    // Switched off, time stands still while the sound fades out over a few milliseconds; switched
+    // back on, what stood still fades in over the same time. A fresh start has nothing in flight:
+    // its first step sounds at once, as every later step does.
     if (enabled)
-        enabledGain = 1.0f;
+    {
+        if (startPending)
+            enabledGain = 1.0f;
+    }
     else if (enabledGain <= 0.0f)
+    {
         return 0.0f;
+    }
 
     // The first step after a start takes effect on its first sample, as every later step does.
     if (enabled && startPending)
@@ -194,6 +202,12 @@ float SequencerVoice::renderSample() noexcept
         out *= enabledGain;
         enabledGain = std::max (0.0f, enabledGain - enabledFadeStep);
         return out;
+    }
+
+    if (enabledGain < 1.0f)
+    {
+        out *= enabledGain;
+        enabledGain = std::min (1.0f, enabledGain + enabledFadeStep);
     }
 
     sampleCounter += 1.0;

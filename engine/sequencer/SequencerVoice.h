@@ -127,7 +127,6 @@ public:
 
     MultiShapeLfo noiseOscillator;
     NoiseEnvelope soundEnvelope;
-    NoiseEnvelope displayEnvelope;         // read only by the editor's envelope view
     LinearSmoother noiseVolume;            // target: Noise Volume squared
 
     StateVariableFilterUnit pulseHighPass, noiseHighPass, noiseLowPass;
@@ -141,7 +140,7 @@ private:
     double hostStepPhase = 0.0;
     bool startPending = true;              // step 0 has not taken effect since the last restart
     bool freshStart = true;                // the next step change is the first since the restart
-    float enabledGain = 0.0f;              // 1 while enabled; falls to 0 over a few ms when switched off
+    float enabledGain = 0.0f;              // 1 while enabled; falls to 0 over 5 ms when switched off, rises again when switched on
     float enabledFadeStep = 1.0f;          // per sample
     double sampleCounter = 0.0;
     double stepLength = 0.125;             // host-locked step length in whole notes

@@ -109,13 +109,21 @@ TEST (AudioThread, BlockProcessingAllocatesNothing)
     process();                                        // the first update takes the parameters
     p.voice.setSampleSlots (slots.get());
 
+    using E = EffectSlot;
+    const EffectOrder reversed { E::spring, E::phaser, E::octaveFilter, E::echo };
+
     const float values[] { 0.1f, 0.9f, 0.4f, 0.7f };
     for (int block = 0; block < 64; ++block)
     {
-        // Parameter changes and notes between blocks, as the host and the editor make them.
+        // Parameter changes and notes between blocks, as the host and the editor make them,
+        // Mix values across the middle and new effect orders among them.
         harness.setParameter ("PulseXFade", values[block % 4]);
         harness.setParameter ("PulseStart", values[(block + 1) % 4]);
         harness.setParameter ("NoiseTone", values[(block + 2) % 4]);
+        harness.setParameter ("EchoMix", values[(block + 3) % 4]);
+        harness.setParameter ("PhaserMix", values[block % 4]);
+        if (block % 6 == 3)
+            p.requestedEffectOrder = packEffectOrder (block % 12 == 3 ? reversed : defaultEffectOrder);
         harness.setParameter ("SequencerSync", block % 8 < 4 ? 0.0f : 1.0f);
         harness.playHead.playing = block % 16 < 12;
         harness.playHead.ppq = block * 256 / 24000.0;

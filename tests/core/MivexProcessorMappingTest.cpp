@@ -187,26 +187,30 @@ TEST_F (Mapping, NoiseClockReachesTheOscillatorOnlyWithoutRandomStep)
     EXPECT_EQ (voice.getNoiseClock(), hz);
 }
 
-TEST_F (Mapping, EnvelopeTimesAndShapeReachBothEnvelopes)
+TEST_F (Mapping, EnvelopeTimesAndShapeReachTheSoundEnvelopeAndThePreview)
 {
     set ("NoiseAttack", 0.1f);                    // 50 ms
     set ("NoiseDecay", 0.2f);                     // 100 ms
     set ("NoiseEnvelopeShape", 0.75f);
     apply();
 
-    for (const auto* e : { &voice.soundEnvelope, &voice.displayEnvelope })
+    // The editor's preview takes the same settings from the parameters, without a block.
+    NoiseEnvelope preview;
+    p.setEnvelopeFromParameters (preview);
+
+    for (const auto* e : { &voice.soundEnvelope, &preview })
     {
         EXPECT_FLOAT_EQ (e->attackTime, 50.0f);
         EXPECT_FLOAT_EQ (e->decayTime, 100.0f);
         EXPECT_FLOAT_EQ (e->curve, 4.5f);
     }
 
-    // The sound envelope runs at the processor's rate, the display envelope at 44.1 kHz.
+    // The sound envelope runs at the processor's rate, the preview at 44.1 kHz.
     EXPECT_EQ (voice.soundEnvelope.attackLength, 2400);
     EXPECT_EQ (voice.soundEnvelope.decayLength, 4800);
-    EXPECT_EQ (voice.displayEnvelope.attackLength, 2205);
-    EXPECT_EQ (voice.displayEnvelope.decayLength, 4410);
-    EXPECT_FALSE (voice.displayEnvelope.legato);
+    EXPECT_EQ (preview.attackLength, 2205);
+    EXPECT_EQ (preview.decayLength, 4410);
+    EXPECT_FALSE (preview.legato);
 }
 
 TEST_F (Mapping, NoiseToneMovesOneFilterAtATime)

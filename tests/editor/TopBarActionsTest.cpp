@@ -108,10 +108,11 @@ TEST_F (TopBarActionsTest, PresetSteppingLoadsTheNextAndPreviousFiles)
 
 TEST_F (TopBarActionsTest, DeleteMovesTheFileToTheTrashOnlyOnOk)
 {
+    // A fresh account: no trash folder yet.
     hosting::TemporaryHome home;
     ASSERT_TRUE (home.isValid());
     const juce::File trash (juce::String (home.folder.string()) + "/.local/share/Trash/files");
-    ASSERT_TRUE (trash.createDirectory());
+    ASSERT_FALSE (trash.exists());
 
     const auto file = writePreset ("Doomed.zvp", 0.4f);
     window->getPresetBrowser().buildPresetMenu (false);
@@ -127,7 +128,30 @@ TEST_F (TopBarActionsTest, DeleteMovesTheFileToTheTrashOnlyOnOk)
     pendingAnswer (1);
     EXPECT_FALSE (file.existsAsFile());
     EXPECT_TRUE (trash.getChildFile ("Doomed.zvp").existsAsFile());
+    EXPECT_TRUE (trash.getSiblingFile ("info").getChildFile ("Doomed.zvp.trashinfo").existsAsFile());
     EXPECT_FALSE (window->getPresetBrowser().getPresetPaths().contains (file.getFullPathName()));
+    EXPECT_TRUE (told.isEmpty());
+}
+
+TEST_F (TopBarActionsTest, ADeleteTheTrashRefusesIsReportedAndKeepsThePreset)
+{
+    hosting::TemporaryHome home;
+    ASSERT_TRUE (home.isValid());
+    const juce::File share (juce::String (home.folder.string()) + "/.local/share");
+    ASSERT_TRUE (share.createDirectory());
+    ASSERT_TRUE (share.getChildFile ("Trash").replaceWithText ("a file where the trash should be"));
+
+    const auto file = writePreset ("Kept.zvp", 0.4f);
+    window->getPresetBrowser().buildPresetMenu (false);
+    window->getPresetBrowser().showPresetName (file.getFullPathName(), false, false);
+
+    window->confirmDeletePreset();
+    pendingAnswer (1);
+
+    EXPECT_TRUE (file.existsAsFile());
+    ASSERT_EQ (told.size(), 1);
+    EXPECT_TRUE (told[0].startsWith ("The preset was not deleted")) << told[0];
+    EXPECT_TRUE (window->getPresetBrowser().getPresetPaths().contains (file.getFullPathName()));
 }
 
 TEST_F (TopBarActionsTest, AnAnswerArrivingAfterTheEditorClosedDoesNothing)

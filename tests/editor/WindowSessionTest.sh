@@ -12,6 +12,7 @@ work="$3"
 rm -rf "$work"
 mkdir -p "$work/home"
 export HOME="$work/home"   # the plug-in's documents live under HOME on Linux
+export XDG_DATA_HOME="$HOME/.local/share"   # and its trash there
 
 Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
 xvfb=$!

@@ -466,6 +466,9 @@ struct CacheContentCase
 
 void PrintTo (const CacheContentCase& c, std::ostream* os) { *os << c.name; }
 
+// A version of 300 digits: it would clip the title row and hide the rest.
+const std::string versionOf300Digits = "<ZentavoNews version=\"" + std::string (300, '7') + "\" kind=\"update\"/>";
+
 const CacheContentCase cacheContentCases[] = {
     { "NewerUpdate", "<ZentavoNews version=\"1.2.0\" kind=\"update\"/>", "New Version Available: v.1.2.0", true },
     { "RootNameInOtherCase", "<zentavonews version=\"1.2.0\" kind=\"update\"/>", "New Version Available: v.1.2.0", true },
@@ -481,6 +484,17 @@ const CacheContentCase cacheContentCases[] = {
     { "Empty", "", "", false },
     { "InvalidUtf8", "<ZentavoNews version=\"1.2.0\" kind=\"update\">\xc3\x28</ZentavoNews>", "", false },
     { "InternalEntity", "<!DOCTYPE ZentavoNews [<!ENTITY v \"1.2.0\">]><ZentavoNews version=\"&v;\" kind=\"update\"/>", "", false },
+
+    // Only a plain version (digits and dots, at most 32 characters) makes a notice.
+    { "VersionFollowedByText", "<ZentavoNews version=\"1.2.0&#10;&#10;Your licence has expired. Call 0800 123\" kind=\"update\"/>", "", false },
+    { "VersionOfThreeHundredDigits", versionOf300Digits.c_str(), "", false },
+    { "VersionOfThirtyThreeCharacters", "<ZentavoNews version=\"1.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.1\" kind=\"update\"/>", "", false },
+    { "VersionOfThirtyTwoCharacters", "<ZentavoNews version=\"1.0.0.0.0.0.0.0.0.0.0.0.0.0.0.12\" kind=\"update\"/>",
+      "New Version Available: v.1.0.0.0.0.0.0.0.0.0.0.0.0.0.0.12", true },
+    { "VersionWithALetter", "<ZentavoNews version=\"1.2.0b\" kind=\"update\"/>", "", false },
+    { "VersionWithASpace", "<ZentavoNews version=\"1.2 .0\" kind=\"update\"/>", "", false },
+    { "VersionWithMarkup", "<ZentavoNews version=\"&lt;b&gt;9&lt;/b&gt;\" kind=\"update\"/>", "", false },
+    { "DotsOnly", "<ZentavoNews version=\"...\" kind=\"update\"/>", "", false },
 };
 
 class NewsCacheContentTest : public NewsServiceTest,

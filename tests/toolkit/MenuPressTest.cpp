@@ -60,9 +60,9 @@ TEST (MenuPress, AResultArrivingAfterTheWidgetIsGoneIsDropped)
 {
     juce::Array<int> results;
     auto widget = std::make_unique<juce::Component>();
-    std::unique_ptr<juce::ModalComponentManager::Callback> live (vantle::ParameterMenus::bindResult (*widget, [&] (int r) { results.add (r); }));
-    std::unique_ptr<juce::ModalComponentManager::Callback> dismissed (vantle::ParameterMenus::bindResult (*widget, [&] (int r) { results.add (r); }));
-    std::unique_ptr<juce::ModalComponentManager::Callback> late (vantle::ParameterMenus::bindResult (*widget, [&] (int r) { results.add (r); }));
+    std::unique_ptr<juce::ModalComponentManager::Callback> live (vantle::ParameterBinding::bindResult (*widget, [&] (int r) { results.add (r); }));
+    std::unique_ptr<juce::ModalComponentManager::Callback> dismissed (vantle::ParameterBinding::bindResult (*widget, [&] (int r) { results.add (r); }));
+    std::unique_ptr<juce::ModalComponentManager::Callback> late (vantle::ParameterBinding::bindResult (*widget, [&] (int r) { results.add (r); }));
 
     live->modalStateFinished (5);
     dismissed->modalStateFinished (0);

@@ -66,4 +66,30 @@ TEST (SmallWidgets, ARoundedBoxThreePixelsHighShowsOnlyItsOutlines)
             EXPECT_LT (image.getPixelAt (x, y).getGreen(), 60) << x << "," << y;
 }
 
+TEST (SmallWidgets, TheTopBarsBoxPaintsAsTheRoundedBoxWithoutItsImageBuffer)
+{
+    vantle::RoundedBox box;
+    vantle::VantleTopBox topBox;
+    auto paintOf = [] (vantle::RoundedBox& b)
+    {
+        b.setColours (juce::Colour (0xff0a0a0b), juce::Colour (0xff333535).withAlpha (0.7f), juce::Colour (0xff232323));
+        b.setSize (60, 29);
+        juce::Image image (juce::Image::ARGB, 60, 29, true, juce::SoftwareImageType());
+        juce::Graphics g (image);
+        b.paint (g);
+        return image;
+    };
+
+    const auto a = paintOf (box), b = paintOf (topBox);
+    for (int y = 0; y < 29; ++y)
+        for (int x = 0; x < 60; ++x)
+            ASSERT_EQ (a.getPixelAt (x, y), b.getPixelAt (x, y)) << x << "," << y;
+
+    EXPECT_NE (box.getCachedComponentImage(), nullptr);
+    EXPECT_EQ (topBox.getCachedComponentImage(), nullptr);
+    bool self = true, children = true;
+    topBox.getInterceptsMouseClicks (self, children);
+    EXPECT_FALSE (self || children);
+}
+
 } // namespace

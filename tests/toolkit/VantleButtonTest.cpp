@@ -110,3 +110,27 @@ TEST (VantleButton, KeysNeverPressTheButton)
 }
 
 } // namespace
+
+namespace
+{
+TEST (VantleButton, ADisabledButtonShowsItsImageDimmed)
+{
+    // A black image over nothing: enabled it covers its pixels, disabled it lets most through.
+    juce::Image black (juce::Image::ARGB, 20, 20, true);
+    black.clear (black.getBounds(), juce::Colours::black);
+
+    VantleButton button;
+    button.setUpUnbound (black, black, 0, 0, nullptr);
+    button.setImageScale (1);
+
+    auto alphaAtCentre = [&button]
+    {
+        const auto shot = button.createComponentSnapshot (button.getLocalBounds(), true, 1.0f);
+        return shot.getPixelAt (10, 10).getFloatAlpha();
+    };
+
+    EXPECT_NEAR (alphaAtCentre(), 1.0f, 0.01f);
+    button.setEnabled (false);
+    EXPECT_NEAR (alphaAtCentre(), VantleButton::disabledOpacity, 0.02f);
+}
+} // namespace

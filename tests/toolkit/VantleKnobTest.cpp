@@ -69,7 +69,7 @@ TEST (VantleKnob, TypedValueSetsTheParameterAndShowsItsOwnText)
     VantleKnob knob;
     parent.addAndMakeVisible (knob);
     knob.setUp (&parameter, strip129(), 129, 10, 10);
-    knob.setKnobStyle (2, &parent);
+    knob.setKnobStyle (vantle::VantleKnob::Style::valueBubble, &parent);
     knob.openEditingBubble();
     auto* editor = knob.getEditingBubbleEditor();
     ASSERT_NE (editor, nullptr);
@@ -146,7 +146,7 @@ TEST (VantleKnob, StyleZeroReservesALabelRowUnderTheKnob)
 {
     juce::AudioParameterFloat parameter ("Tone", "Tone", 0.0f, 1.0f, 0.25f);
     VantleKnob knob;
-    knob.setKnobStyle (0, nullptr);
+    knob.setKnobStyle (vantle::VantleKnob::Style::valueLabel, nullptr);
     knob.setNameWhenIdle (true);
     knob.setUp (&parameter, strip129(), 129, 5, 6);
     knob.setImageScale (2);

@@ -191,9 +191,9 @@ GalleryContent::GalleryContent (MivexProcessor& p)
     addAndMakeVisible (clickableLabel);
     clickableLabel.setBounds (150, 268, 45, 20);
     addCaption ("FREE", { 117, 268, 45, 20 });
-    addKnob ("SequencerRate", skin->blackKnobStrip, 129, 77, 347, 2);
+    addKnob ("SequencerRate", skin->blackKnobStrip, 129, 77, 347, Style::valueBubble);
     addButton ("SequencerSync", skin->noteIconOffImage, skin->noteIconOnImage, 70, 340);
-    addKnob ("SequencerVolume", skin->blackKnobStrip, 129, 162, 347, 2);
+    addKnob ("SequencerVolume", skin->blackKnobStrip, 129, 162, 347, Style::valueBubble);
     addCaption ("RATE", { 67, 402, 80, 22 });
     addCaption ("VOLUME", { 142, 402, 100, 22 });
 
@@ -223,9 +223,9 @@ GalleryContent::GalleryContent (MivexProcessor& p)
     bankBox.setMidiLearnable (true);
     addCaption ("BANK", { 302, 305, 140, 22 });
     addUnbound (windowPair ("rescan", false), windowPair ("rescan", true), 448, 284, false);
-    addKnob ("PulseVolume", skin->blackKnobStrip, 129, 300, 347, 2);
-    addKnob ("PulsePitch", skin->blackKnobStrip, 129, 385, 347, 2);
-    addKnob ("PulseXFade", skin->blackKnobStrip, 129, 470, 347, 2);
+    addKnob ("PulseVolume", skin->blackKnobStrip, 129, 300, 347, Style::valueBubble);
+    addKnob ("PulsePitch", skin->blackKnobStrip, 129, 385, 347, Style::valueBubble);
+    addKnob ("PulseXFade", skin->blackKnobStrip, 129, 470, 347, Style::valueBubble);
     for (auto [text, x] : { std::pair ("VOLUME", 290), std::pair ("PITCH", 375), std::pair ("XFADE", 460) })
         addCaption (text, { x, 402, 80, 22 });
     decorate (new ButtonBox(), { 539, 359, 39, 39 });
@@ -253,7 +253,7 @@ GalleryContent::GalleryContent (MivexProcessor& p)
                     KnobPlace { "NoiseTone", "TONE", 912, 265 }, KnobPlace { "NoiseAttack", "ATTACK", 638, 347 },
                     KnobPlace { "NoiseDecay", "DECAY", 718, 347 }, KnobPlace { "NoiseEnvelopeShape", "ENV SHAPE", 912, 347 } })
     {
-        addKnob (k.id, skin->blackKnobStrip, 129, k.x, k.y, 2);
+        addKnob (k.id, skin->blackKnobStrip, 129, k.x, k.y, Style::valueBubble);
         addCaption (k.caption, { k.x - 10, k.y + 55, 80, 22 });
     }
     decorate (new ButtonBox(), { 795, 277, 101, 39 });
@@ -266,10 +266,8 @@ GalleryContent::GalleryContent (MivexProcessor& p)
     addAndMakeVisible (envelopeView);
     envelopeView.setBounds (795, 351, 100, 56);
     envelopeView.setRange (0.0f, 1.0f);
-    // The editor feeds the display envelope from the noise parameters; the gallery shows a fixed one.
-    processor.voice.displayEnvelope.prepare (44100.0);
-    processor.voice.displayEnvelope.setTimes (25.0f, 320.0f);
-    processor.voice.displayEnvelope.setShape (0.3f);
+    envelopePreview.setTimes (25.0f, 320.0f);
+    envelopePreview.setShape (0.3f);
 
     //==== Effects: the dark panel with the four pedal modules.
     picture (skin->darkPanelImage, { 48, 436, 932, 178 });
@@ -287,9 +285,9 @@ GalleryContent::GalleryContent (MivexProcessor& p)
     }
     auto moduleKnob = [&] (int m, const char* id, const juce::Image& strip, int frames, int x, int y, const char* caption, int captionDy)
     {
-        auto& k = addKnob (id, strip, frames, x, y, 2);
+        auto& k = addKnob (id, strip, frames, x, y, Style::valueBubble);
         modules[m]->addAndMakeVisible (k);
-        k.setKnobStyle (2, modules[m]);
+        k.setKnobStyle (Style::valueBubble, modules[m]);
         k.setImageScale (2);
         auto& c = addCaption (caption, { x - 10, k.getBottom() + captionDy, k.getWidth() + 20, 20 }, m == 2 || m == 3, 10.0f);
         modules[m]->addAndMakeVisible (c);
@@ -351,7 +349,7 @@ GalleryContent::GalleryContent (MivexProcessor& p)
         if (k->getParentComponent() == this)
         {
             k->setImageScale (2);
-            k->setKnobStyle (2, this);
+            k->setKnobStyle (Style::valueBubble, this);
         }
     for (auto& b : buttons)
         if (b->getParentComponent() == this)
@@ -377,7 +375,7 @@ juce::RangedAudioParameter* GalleryContent::parameter (const juce::String& id) c
     return nullptr;
 }
 
-vantle::VantleKnob& GalleryContent::addKnob (const juce::String& id, const juce::Image& strip, int frames, int x, int y, int style)
+vantle::VantleKnob& GalleryContent::addKnob (const juce::String& id, const juce::Image& strip, int frames, int x, int y, Style style)
 {
     auto knob = std::make_unique<vantle::VantleKnob> (id);
     addAndMakeVisible (*knob);
@@ -489,7 +487,7 @@ void GalleryContent::timerCallback()
     pendulumIcon.setOn (parameter ("SequencerPendulum")->getValue() >= 0.5f);
 
     std::vector<float> curve;
-    renderEnvelopePreview (processor.voice, curve);
+    renderEnvelopePreview (envelopePreview, curve);
     envelopeView.setSamples (curve);
 }
 

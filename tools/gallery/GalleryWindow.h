@@ -5,6 +5,7 @@
 #include "editor/widgets/ProductDrawings.h"
 #include "editor/widgets/VerticalDragLine.h"
 #include "editor/widgets/WaveformComponent.h"
+#include "engine/sequencer/NoiseEnvelope.h"
 #include "toolkit/ComboboxSubmenu.h"
 #include "toolkit/LoadingOverlay.h"
 #include "toolkit/RoundedBox.h"
@@ -43,7 +44,8 @@ public:
 
 private:
     juce::RangedAudioParameter* parameter (const juce::String& id) const;
-    vantle::VantleKnob& addKnob (const juce::String& id, const juce::Image& strip, int frames, int x, int y, int style);
+    using Style = vantle::VantleKnob::Style;
+    vantle::VantleKnob& addKnob (const juce::String& id, const juce::Image& strip, int frames, int x, int y, Style style);
     vantle::VantleButton& addButton (const juce::String& id, const juce::Image& off, const juce::Image& on, int x, int y);
     vantle::VantleButton& addUnbound (const juce::Image& off, const juce::Image& on, int x, int y, bool toggles);
     juce::Label& addCaption (const juce::String& text, juce::Rectangle<int> bounds, bool light = false, float height = 11.0f);
@@ -70,6 +72,7 @@ private:
     CustomSlider lengthSlider, patternSlider;
     VerticalDragLine pulseStart;
     WaveformComponent pulseView, envelopeView;
+    NoiseEnvelope envelopePreview;   // a fixed curve; the editor sets its own from the noise parameters
     PlayIcon playIcon;
     PendulumIcon pendulumIcon;
     VantleLabel clickableLabel;

@@ -10,10 +10,11 @@
 namespace mivex::hosting
 {
 
-/** Points HOME at a fresh temporary folder for its lifetime and puts the old one back.
-    A plug-in loaded as a host loads it finds its documents folder under HOME on Linux, so the
-    host check and the tests that load a built deliverable make one of these before the library
-    is loaded: the plug-in never touches the user's documents. */
+/** Points HOME at a fresh temporary folder for its lifetime and puts the old one back; the
+    user's data folder (XDG_DATA_HOME, which holds the desktop trash) follows it to the folder's
+    .local/share. A plug-in loaded as a host loads it finds its documents folder under HOME on
+    Linux, so the host check and the tests that load a built deliverable make one of these before
+    the library is loaded: the plug-in never touches the user's documents or trash. */
 class TemporaryHome
 {
 public:
@@ -25,9 +26,15 @@ public:
 
         if (const char* home = std::getenv ("HOME"))
             previous = home;
+        if (const char* data = std::getenv ("XDG_DATA_HOME"))
+            previousData = data;
+        hadData = std::getenv ("XDG_DATA_HOME") != nullptr;
 
         if (! folder.empty())
+        {
             ::setenv ("HOME", folder.c_str(), 1);
+            ::setenv ("XDG_DATA_HOME", (folder / ".local" / "share").c_str(), 1);
+        }
     }
 
     ~TemporaryHome()
@@ -36,6 +43,11 @@ public:
             ::unsetenv ("HOME");
         else
             ::setenv ("HOME", previous.c_str(), 1);
+
+        if (hadData)
+            ::setenv ("XDG_DATA_HOME", previousData.c_str(), 1);
+        else
+            ::unsetenv ("XDG_DATA_HOME");
 
         std::error_code ignored;
         if (! folder.empty())
@@ -48,7 +60,8 @@ public:
     TemporaryHome& operator= (const TemporaryHome&) = delete;
 
     std::filesystem::path folder;
-    std::string previous;
+    std::string previous, previousData;
+    bool hadData = false;
 };
 
 } // namespace mivex::hosting

@@ -19,6 +19,10 @@
 //                          from the colour RGB (hex), or "bbox none"
 //   colours                print "colours N", the number of distinct colours in the window
 //   count RGB              print "count RGB N", how many pixels have exactly the colour RGB (hex)
+//   keep NAME              keep the window's pixels as they are now under NAME
+//   differ NAME [T]        print "differ NAME N L T R B": how many pixels differ from those kept as
+//                          NAME by more than T (default 0) in a channel, and the bounds of them
+//                          (just "differ NAME 0" when none does)
 //   children               print "children N", the X windows inside the host's window
 //   toplevels              print "toplevels N", the top-level X windows of every client
 //   rss                    print "rss KB", the host process's resident memory
@@ -41,6 +45,8 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <map>
 #include <set>
 #include <fstream>
 #include <iostream>
@@ -130,9 +136,17 @@ bool openEditor (WindowPlugin& plugin, HostWindow& window)
     return true;
 }
 
+/** A capture of the window kept by "keep". */
+struct KeptPixels
+{
+    int width = 0, height = 0;
+    std::vector<std::uint32_t> pixels;
+};
+
 int run (WindowPlugin& plugin, HostWindow& window, std::istream& script)
 {
     int failures = 0;
+    std::map<std::string, KeptPixels> kept;
     for (std::string line; std::getline (script, line);)
     {
         if (auto hash = line.find ('#'); hash != std::string::npos && line.rfind ("xdotool", 0) != 0)
@@ -264,6 +278,57 @@ int run (WindowPlugin& plugin, HostWindow& window, std::istream& script)
             }
             if (command == "colours") std::cout << "colours " << distinct.size() << "\n";
             else std::cout << "count " << hex << " " << matching << "\n";
+        }
+        else if (command == "keep" || command == "differ")
+        {
+            std::string name;
+            int tolerance = 0;
+            words >> name >> tolerance;
+            std::uint32_t* pixels = nullptr;
+            int width = 0, height = 0;
+            if (! window.capture (pixels, width, height))
+            {
+                std::cout << "error " << command << "\n";
+                ++failures;
+                continue;
+            }
+            std::vector<std::uint32_t> now (pixels, pixels + (size_t) width * (size_t) height);
+            delete[] pixels;
+
+            if (command == "keep")
+            {
+                kept[name] = { width, height, std::move (now) };
+                continue;
+            }
+
+            const auto found = kept.find (name);
+            if (found == kept.end() || found->second.width != width || found->second.height != height)
+            {
+                std::cout << "error differ\n";
+                ++failures;
+                continue;
+            }
+            auto differs = [tolerance] (std::uint32_t a, std::uint32_t b)
+            {
+                for (int shift : { 16, 8, 0 })
+                    if (std::abs ((int) ((a >> shift) & 0xff) - (int) ((b >> shift) & 0xff)) > tolerance)
+                        return true;
+                return false;
+            };
+            long differing = 0;
+            int left = width, top = height, right = -1, bottom = -1;
+            for (int y = 0; y < height; ++y)
+                for (int x = 0; x < width; ++x)
+                    if (differs (now[(size_t) y * (size_t) width + (size_t) x], found->second.pixels[(size_t) y * (size_t) width + (size_t) x]))
+                    {
+                        ++differing;
+                        left = std::min (left, x); right = std::max (right, x + 1);
+                        top = std::min (top, y); bottom = std::max (bottom, y + 1);
+                    }
+            std::cout << "differ " << name << " " << differing;
+            if (differing > 0)
+                std::cout << " " << left << " " << top << " " << right << " " << bottom;
+            std::cout << "\n";
         }
         else if (command == "children")
         {

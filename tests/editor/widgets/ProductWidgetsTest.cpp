@@ -116,17 +116,16 @@ TEST (WaveformComponent, MinimumOnTheBottomLineMaximumOnTheTop)
 
 TEST (EnvelopePreview, EndsAfterTheCurveAndIsCutAt44100Values)
 {
-    SequencerVoice voice;
-    voice.displayEnvelope.prepare (44100.0);
-    voice.displayEnvelope.setTimes (1.0f, 10.0f);   // 44 + 441 samples
+    NoiseEnvelope envelope;                          // the display rate, 44.1 kHz
+    envelope.setTimes (1.0f, 10.0f);                 // 44 + 441 samples
     std::vector<float> curve;
-    renderEnvelopePreview (voice, curve);
+    renderEnvelopePreview (envelope, curve);
     EXPECT_GT (curve.size(), (size_t) 485);
     EXPECT_LT (curve.size(), (size_t) 700);
     EXPECT_FLOAT_EQ (*std::max_element (curve.begin(), curve.end()), 1.0f);
 
-    voice.displayEnvelope.setTimes (2000.0f, 2000.0f);
-    renderEnvelopePreview (voice, curve);
+    envelope.setTimes (2000.0f, 2000.0f);
+    renderEnvelopePreview (envelope, curve);
     EXPECT_EQ (curve.size(), (size_t) 44100);
 }
 

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
 
 namespace mivex
 {
@@ -349,33 +350,48 @@ TEST (PulsePlayer, ANewPulseStepRestartsAtOnce)
     EXPECT_EQ (player.getReadPosition(), 12000.0);
 }
 
-// The slots are read at their own 48 kHz: a sample lasts as long, and its end fade takes as long,
-// at every output rate.
-TEST (PulsePlayer, ASampleAndItsEndFadeLastAsLongAtEveryRate)
+// The slots are read at their own 48 kHz over the output rate, faster or slower by the pitch; the
+// end fade is a half-cosine over the last 3 ms of output, whatever the pitch and the rate.
+TEST (PulsePlayer, TheEndFadeLastsThreeMillisecondsAtEveryPitchAndRate)
 {
     auto slots = makeSlots();
     fill (*slots, 0, slotLength, 1.0f);
 
-    for (const double rate : { 44100.0, 48000.0, 96000.0, 192000.0 })
+    struct Row { double rate; float semitones; };
+    const Row rows[] = {
+        { 44100.0, 0.0f },  { 48000.0, 0.0f },  { 96000.0, 0.0f },   { 192000.0, 0.0f },
+        { 48000.0, 36.0f }, { 44100.0, 36.0f }, { 96000.0, 36.0f },  { 192000.0, 24.0f },
+        { 48000.0, 12.0f }, { 44100.0, 7.5f },  { 48000.0, -36.0f }, { 96000.0, -12.0f },
+    };
+
+    for (const auto& row : rows)
     {
-        PreparedPlayer prepared (*slots, rate);
+        PreparedPlayer prepared (*slots, row.rate);
         auto& player = prepared.player;
-        player.updateStart (0.5);                  // the last half second of the slot
+        player.setPitch (row.semitones);
+        player.updateStart (0.9);                  // the last tenth of the slot
         player.start();
 
+        const double increment = std::pow (2.0, row.semitones / 12.0) * 48000.0 / row.rate;
+        const double fadeLength = std::round (0.003 * row.rate);   // output samples
+        const auto where = [&row] { return std::to_string (row.rate) + " Hz, " + std::to_string (row.semitones) + " st"; };
+
         int played = 0, fading = 0;
-        while (player.isPlaying() && played < 10 * (int) rate)
+        for (double position = 0.9 * slotLength; player.isPlaying() && played < 10 * (int) row.rate; position += increment)
         {
-            if (player.next() < 1.0f)
-                ++fading;
+            // Output samples left until the slot's end, counting this one.
+            const double remaining = ((double) slotLength - position) / increment;
+            const double expected = remaining < fadeLength ? (1.0 + std::cos ((1.0 - remaining / fadeLength) * pi)) / 2.0 : 1.0;
+            const float out = player.next();
+            ASSERT_NEAR (out, expected, 1e-5) << where() << ", sample " << played;
+            fading += out < 1.0f ? 1 : 0;
             ++played;
         }
 
-        EXPECT_NEAR (played, 0.5 * rate, 1.0) << rate;
-        EXPECT_NEAR (fading, 0.003 * rate, 2.0) << rate;
+        EXPECT_NEAR (played, 0.1 * slotLength / increment, 1.0) << where();
+        EXPECT_NEAR (fading, fadeLength, 1.0) << where();
     }
 }
-
 
 TEST (PulsePlayer, AShortStoredSlotPlaysAsTheSameSlotPaddedWithSilence)
 {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -421,6 +422,47 @@ TEST (SequencerVoice, DisabledVoiceIsSilentAndStandsStill)
     EXPECT_EQ (voice->getStep(), step);
     voice->renderSample();
     EXPECT_EQ (voice->getStep(), step + 1);
+}
+
+// Switched back on, what stood still fades in over the same 5 ms as it faded out: from silence,
+// no faster than a straight 5 ms ramp of its level, and all the way within those 5 ms. The pulse
+// holds one level here (a slot of 0.5 in one long step, its high-pass slowed down to 1 Hz).
+TEST (SequencerVoice, SwitchedBackOnItFadesInOverFiveMilliseconds)
+{
+    auto slots = std::make_unique<PulseSampleSlots>();
+    for (auto& slot : slots->samples)
+        std::fill (slot.begin(), slot.end(), 0.5f);
+
+    auto voice = makeVoice();
+    voice->setSampleSlots (slots.get());
+    voice->pulse.updateStart (0.0);
+    voice->samplesPerStep = 1.0e6;
+    voice->setPulseStep (0, true);
+    voice->pulseVolume.setCurrentAndTarget (1.0f);
+    voice->noiseVolume.setCurrentAndTarget (0.0f);
+
+    voice->renderSample();                          // the first step, which retunes the high-pass
+    voice->pulseHighPass.setCutoffNow (1.0f);
+    float level = 0.0f;
+    for (int j = 0; j < 1000; ++j)
+        level = voice->renderSample();
+    ASSERT_GT (level, 0.3f);
+
+    voice->enabled = false;
+    for (int j = 0; j < 1000; ++j)
+        voice->renderSample();
+    ASSERT_EQ (voice->renderSample(), 0.0f);
+
+    voice->enabled = true;
+    const int fadeLength = (int) std::lround (0.005 * rate);
+    float previous = 0.0f;
+    for (int j = 0; j <= fadeLength; ++j)
+    {
+        const float out = voice->renderSample();
+        ASSERT_LE (std::abs (out - previous), 1.05f * level / (float) fadeLength) << "sample " << j;
+        previous = out;
+    }
+    EXPECT_GT (previous, 0.8f * level);
 }
 
 TEST (SequencerVoice, ShrinkingTheLengthMovesToTheNewLastStepGoingDown)
