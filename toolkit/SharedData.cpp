@@ -1,5 +1,7 @@
 #include "toolkit/SharedData.h"
 
+#include "toolkit/ToolkitArt.h"
+
 namespace vantle
 {
 namespace
@@ -13,7 +15,8 @@ namespace
 
 std::shared_ptr<SharedData> SharedData::getInstance()
 {
-    // A mutex rather than a spin lock: the first caller decodes all images while it holds it.
+    // Serialises the look-up and the construction (which decodes nothing: the images are made
+    // when first asked for).
     static std::mutex instanceLock;
     static std::weak_ptr<SharedData> instance;
 
@@ -26,9 +29,7 @@ std::shared_ptr<SharedData> SharedData::getInstance()
 }
 
 SharedData::SharedData()
-    : juce::Thread (juce::String (productName) + "GraphicUpdate"),
-      decoded (std::make_shared<const SkinImages> (SkinImages::decodeEmbedded())),
-      current (decoded)
+    : juce::Thread (juce::String (productName) + "GraphicUpdate")
 {
 }
 
@@ -39,20 +40,50 @@ SharedData::~SharedData()
     stopThread (destructorWaitMs);
 }
 
-std::shared_ptr<const SkinImages> SharedData::getImages() const
+std::shared_ptr<const SkinImages> SharedData::getImages()
+{
+    {
+        const std::lock_guard<std::mutex> lock (setLock);
+        if (current != nullptr)
+            return current;
+    }
+
+    const std::lock_guard<std::mutex> making (firstSetLock);
+
+    for (;;)
+    {
+        float brightness, contrast;
+        juce::uint64 request;
+        {
+            const std::lock_guard<std::mutex> lock (setLock);
+            if (current != nullptr)
+                return current;
+            brightness = currentBrightness;
+            contrast = currentContrast;
+            request = currentRequest;
+        }
+
+        // A request that came in meanwhile wins over this set; the loop then makes one for it.
+        install (renderSet (brightness, contrast, [] { return false; }), brightness, contrast, request);
+    }
+}
+
+bool SharedData::hasImages() const
 {
     const std::lock_guard<std::mutex> lock (setLock);
-    return current;
+    return current != nullptr;
+}
+
+juce::uint64 SharedData::nextRequest()
+{
+    const std::lock_guard<std::mutex> lock (requestLock);
+    return ++lastRequest;
 }
 
 void SharedData::loadImages()
 {
-    juce::uint64 request;
-    {
-        const std::lock_guard<std::mutex> lock (requestLock);
-        request = ++lastRequest;
-    }
-    install (std::make_shared<const SkinImages> (SkinImages::decodeEmbedded()), 0.0f, 0.0f, request);
+    const auto request = nextRequest();
+    install (renderSet (0.0f, 0.0f, [] { return false; }), 0.0f, 0.0f, request);
 }
 
 float SharedData::getBrightness() const
@@ -78,10 +109,21 @@ void SharedData::setBrightnessContrast (float brightness, float contrast, std::f
 {
     if (! onFinished)
     {
-        juce::uint64 request;
+        const auto request = nextRequest();
         {
-            const std::lock_guard<std::mutex> lock (requestLock);
-            request = ++lastRequest;
+            // Before anything has asked for the images there is nothing to render: the first set
+            // is made for these values.
+            const std::lock_guard<std::mutex> lock (setLock);
+            if (current == nullptr)
+            {
+                if (request > currentRequest)
+                {
+                    currentBrightness = brightness;
+                    currentContrast = contrast;
+                    currentRequest = request;
+                }
+                return;
+            }
         }
         install (renderSet (brightness, contrast, [] { return false; }), brightness, contrast, request);
         return;
@@ -157,16 +199,25 @@ void SharedData::run()
 std::shared_ptr<const SkinImages> SharedData::renderSet (float brightness, float contrast,
                                                           const std::function<bool()>& shouldStop) const
 {
-    if (brightness == 0.0f && contrast == 0.0f)
-        return decoded;
+    {
+        // The set in use already shows these values (the decoded pictures for 0 and 0).
+        const std::lock_guard<std::mutex> lock (setLock);
+        if (current != nullptr && currentBrightness == brightness && currentContrast == contrast)
+            return current;
+    }
 
+    const bool unadjusted = brightness == 0.0f && contrast == 0.0f;
+
+    // Each image is decoded and adjusted in turn: the pass holds one image beside the new set.
     auto set = std::make_shared<SkinImages>();
     for (int i = 0; i < SkinImages::count; ++i)
     {
         if (shouldStop())
             return nullptr;
-        const auto& source = (*decoded)[i];
-        (*set)[i] = source.isValid() ? applyBrightnessContrast (source, brightness, contrast) : source;
+        auto& image = (*set)[i];
+        image = ToolkitArt::loadImage (SkinImages::fileName (i).toRawUTF8());
+        if (image.isValid() && ! unadjusted)
+            adjustInPlace (image, brightness, contrast);
     }
     return set;
 }
@@ -185,11 +236,17 @@ void SharedData::install (std::shared_ptr<const SkinImages> set, float brightnes
 
 juce::Image SharedData::applyBrightnessContrast (const juce::Image& source, float brightness, float contrast)
 {
+    auto result = source.createCopy();
+    adjustInPlace (result, brightness, contrast);
+    return result;
+}
+
+void SharedData::adjustInPlace (juce::Image& image, float brightness, float contrast)
+{
     const float factor = 259.0f * (100.0f * contrast + 255.0f) / (255.0f * (259.0f - 100.0f * contrast));
     const float offset = 128.0f * brightness;
 
-    auto result = source.createCopy();
-    juce::Image::BitmapData data (result, juce::Image::BitmapData::readWrite);
+    juce::Image::BitmapData data (image, juce::Image::BitmapData::readWrite);
 
     // The mapping depends on the component alone: one table per pass.
     juce::uint8 table[256];
@@ -204,7 +261,7 @@ juce::Image SharedData::applyBrightnessContrast (const juce::Image& source, floa
 
     for (int y = 0; y < data.height; ++y)
     {
-        if (result.getFormat() == juce::Image::ARGB)
+        if (image.getFormat() == juce::Image::ARGB)
         {
             // What getPixelColour and setPixelColour do, without their per-pixel overhead:
             // components are mapped unpremultiplied and stored premultiplied again.
@@ -227,7 +284,6 @@ juce::Image SharedData::applyBrightnessContrast (const juce::Image& source, floa
             }
         }
     }
-    return result;
 }
 
 } // namespace vantle

@@ -15,10 +15,15 @@ namespace vantle
 /** The process-wide store of the 39 skin images, shared by every plug-in instance, and their
     re-render for the user's brightness and contrast.
 
-    A re-render makes a fresh set of all 39 images from the decoded originals and one copy of
-    (brightness, contrast), then swaps the whole set in under a lock; readers take the current
-    set under the same lock (getImages) and keep it as long as they like. Passes therefore never
-    share images, and no set ever mixes two settings.
+    The store holds one set at rest: the images as decoded from the PNG data compiled into the
+    plug-in when brightness and contrast are 0, or as re-rendered for the values in use. The set
+    is made when something first asks for it (an editor opening), so an instance whose editor is
+    never opened decodes nothing; from then on it lives as long as the store. A re-render decodes
+    each image afresh from the PNG data and adjusts it, building a whole fresh set from one copy
+    of (brightness, contrast), then swaps the set in under a lock; readers take the current set
+    under the same lock (getImages) and keep it as long as they like. Passes therefore never
+    share images, no set ever mixes two settings, and the set a pass replaces is freed as soon as
+    its last reader lets go of it.
 
     Requests with a completion run on the store's own thread ("<product>GraphicUpdate").
     Requests that arrive while a pass runs collapse into one next pass with the latest values;
@@ -37,20 +42,27 @@ public:
     SharedData();
     ~SharedData() override;
 
-    /** The current set; hold on to it while drawing from it. Any thread. */
-    std::shared_ptr<const SkinImages> getImages() const;
+    /** The current set, made on the first call for the values of the latest request; hold on to
+        it while drawing from it. Any thread. */
+    std::shared_ptr<const SkinImages> getImages();
 
-    /** Decodes the originals afresh and installs them (the unadjusted pictures). */
+    /** True once a set has been made. */
+    bool hasImages() const;
+
+    /** Installs the unadjusted pictures: the set in use when it is unadjusted, else one decoded
+        afresh from the embedded PNG data. */
     void loadImages();
 
     /** Re-renders every image for these values (each held in -0.5..0.5 by the callers).
-        Without onFinished the pass runs at once on the calling thread. With it, the pass runs on
-        the store's thread and onFinished is called on the message thread when it is done: when
-        a waiter component is given, only while that component still exists. */
+        Without onFinished the pass runs at once on the calling thread; before any set has been
+        made it only records the values, which the first set is then made for; for the values of
+        the set in use it has nothing to render. With onFinished, the pass runs on the store's
+        thread and onFinished is called on the message thread when it is done: when a waiter
+        component is given, only while that component still exists. */
     void setBrightnessContrast (float brightness, float contrast, std::function<void()> onFinished = {},
                                 juce::Component* waiter = nullptr);
 
-    /** The values of the installed set. */
+    /** The values of the installed set (or of the set to be made). */
     float getBrightness() const;
     float getContrast() const;
 
@@ -74,18 +86,23 @@ private:
 
     void run() override;
 
-    /** A set for these values, or nullptr when shouldStop answered true between two images. */
+    /** A set for these values: the set in use when it has them, else one decoded from the
+        embedded PNG data; nullptr when shouldStop answered true between two images. */
     std::shared_ptr<const SkinImages> renderSet (float brightness, float contrast, const std::function<bool()>& shouldStop) const;
     void install (std::shared_ptr<const SkinImages> set, float brightness, float contrast, juce::uint64 request);
+    juce::uint64 nextRequest();
 
-    // Decoded once by the constructor and never changed: every pass starts from these.
-    const std::shared_ptr<const SkinImages> decoded;
+    /** Maps every R, G, B component of the image in place (see applyBrightnessContrast). */
+    static void adjustInPlace (juce::Image& image, float brightness, float contrast);
 
     // Guarded by setLock (any thread).
     mutable std::mutex setLock;
-    std::shared_ptr<const SkinImages> current;
+    std::shared_ptr<const SkinImages> current;   // null until the first set is made
     float currentBrightness = 0.0f, currentContrast = 0.0f;
-    juce::uint64 currentRequest = 0;        // the request whose pass made the installed set
+    juce::uint64 currentRequest = 0;        // the request whose values the set in use (or to be made) has
+
+    // Held by getImages while it makes the first set, so that callers on several threads decode once.
+    std::mutex firstSetLock;
 
     // Guarded by requestLock: written by requesters (any thread), taken by the store's thread.
     mutable std::mutex requestLock;

@@ -10,9 +10,10 @@
 // - GoalSpringTotalCpu: the spring's CPU time, its own thread plus its background threads,
 //   against a uniformly partitioned FFT convolution of the same response in one thread.
 // - GoalChainBlockSizes: the cost per sample at host blocks of 32, 64 and 1024 against 256.
-// - GoalInstanceMemory, GoalActivate: memory per prepared instance past a first one, without a
-//   bank and with a bank of eight whole seconds; prepareToPlay's time and the time until the
-//   spring is ready.
+// - GoalInstanceMemory, GoalActivate: memory an instance holds past a first one, prepared but
+//   not yet run, without a bank and with a bank of eight whole seconds, in this process (what a
+//   host process gains is GoalHostMemory's, bench/formats); prepareToPlay's time and the time
+//   until the spring is ready.
 // - GoalParallelInstances: sixteen instances paced in parallel against one alone.
 
 #include "bench/support/BenchMeasures.h"
@@ -21,6 +22,7 @@
 #include "engine/convolution/RealFFT.h"
 #include "engine/convolution/SplitComplex.h"
 #include "engine/effects/SpringEffect.h"
+#include "engine/units/SystemBlock.h"
 
 #include <benchmark/benchmark.h>
 
@@ -54,10 +56,11 @@ namespace
         return pages * (double) sysconf (_SC_PAGESIZE) / (1024.0 * 1024.0);
     }
 
+    /** What the process holds: the allocator's heap in use and the blocks taken straight from the system. */
     double heapMegabytes()
     {
         const auto info = mallinfo2();
-        return (double) (info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
+        return (double) (info.uordblks + info.hblkhd + vantle::SystemBlock::systemBytesInUse()) / (1024.0 * 1024.0);
     }
 
     /** The shared busy processor with every effect on, the spring ready. */

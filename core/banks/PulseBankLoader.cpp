@@ -97,9 +97,6 @@ bool PulseBankLoader::waitUntilLoaded (int timeoutMs) const
 void PulseBankLoader::readBank (const SampleBank& bank, PulseSampleSlots& slots, juce::AudioFormatManager& formatManager,
                                 const std::function<bool()>& shouldStop)
 {
-    juce::AudioBuffer<float> channel (1, PulseSampleSlots::slotLength);
-    std::vector<float> full ((size_t) PulseSampleSlots::slotLength);
-
     for (int k = 0; k < PulseSampleSlots::numSlots; ++k)
     {
         auto& slot = slots.samples[k];
@@ -128,21 +125,24 @@ void PulseBankLoader::readBank (const SampleBank& bank, PulseSampleSlots& slots,
                                    : PulseSampleSlots::slotLength;
         const int length = (int) juce::jmin ((juce::int64) juce::jmin (wanted, SampleFile::maximumFramesRead), reader->lengthInSamples);
 
-        channel.setSize (1, juce::jmax (length, PulseSampleSlots::slotLength), false, false, true);
-        channel.clear();
+        // Read into memory of the file's own length, which a slot at the file's rate then keeps:
+        // a short hit costs its length, not a whole slot, even while it is being read.
+        std::vector<float> samples ((size_t) length);
+        float* channels[] = { samples.data() };
+        juce::AudioBuffer<float> channel (channels, 1, length);
 
         if (! reader->read (&channel, 0, length, 0, true, false))
             continue;
 
-        std::fill (full.begin(), full.end(), 0.0f);
-
         if (convert)
-            SlotResampler::resample (channel.getReadPointer (0), length, fileRate, full.data(), PulseSampleSlots::slotLength,
+        {
+            std::vector<float> converted ((size_t) PulseSampleSlots::slotLength);
+            SlotResampler::resample (samples.data(), length, fileRate, converted.data(), PulseSampleSlots::slotLength,
                                      PulseSampleSlots::slotSampleRate);
-        else
-            std::copy (channel.getReadPointer (0), channel.getReadPointer (0) + juce::jmin (length, PulseSampleSlots::slotLength), full.data());
+            samples = std::move (converted);
+        }
 
-        slot.assignTrimmed (full.data(), PulseSampleSlots::slotLength);
+        slot.adoptTrimmed (std::move (samples));
     }
 }
 

@@ -4,6 +4,7 @@
 #include "engine/convolution/SpringImpulse.h"
 
 #include <cmath>
+#include <utility>
 
 namespace mivex
 {
@@ -91,12 +92,14 @@ bool ConvolverEngine::waitUntilReady (int timeoutMilliseconds) const
 
 void ConvolverEngine::stopBackgroundPreparation()
 {
-    if (preparationThread.joinable())
-    {
-        cancelPreparation = true;
-        preparationThread.join();
-        cancelPreparation = false;
-    }
+    if (pendingPreparation == 0)
+        return;
+
+    // A load that has not started is dropped; one that runs sees the flag and ends early.
+    cancelPreparation = true;
+    if (preparations->cancel (std::exchange (pendingPreparation, 0)))
+        rebuilding = false;
+    cancelPreparation = false;
 }
 
 int ConvolverEngine::tailBlockSizeFor (double hostBlockSize) noexcept
@@ -126,7 +129,7 @@ void ConvolverEngine::setHostBlockSize (double hostBlockSize)
         setTailWaitLimit (tailWaitLimitMs);
 }
 
-void ConvolverEngine::beginPreparation (double newHostSampleRate, double hostBlockSize)
+void ConvolverEngine::beginPreparation (double newHostSampleRate, double hostBlockSize, RetiredConvolvers& retired)
 {
     // The audio thread is not running (the host never overlaps preparation with processing).
     if (isReady())
@@ -138,9 +141,9 @@ void ConvolverEngine::beginPreparation (double newHostSampleRate, double hostBlo
     ready = false;
     rebuilding = true;
 
-    // The old convolvers (and their threads) go before the new ones start.
-    leftConvolver.reset();
-    rightConvolver.reset();
+    // The old convolvers (and their threads) go before the new ones start: the caller frees them.
+    retired.left = std::move (leftConvolver);
+    retired.right = std::move (rightConvolver);
 
     hostSampleRate = newHostSampleRate;
     tailBlockSize = tailBlockSizeFor (hostBlockSize);
@@ -156,7 +159,9 @@ void ConvolverEngine::loadBuiltInImpulse (double newHostSampleRate, double hostB
     if (! waitWhileRebuilding())
         return;
 
-    beginPreparation (newHostSampleRate, hostBlockSize);
+    RetiredConvolvers retired;
+    beginPreparation (newHostSampleRate, hostBlockSize, retired);
+    retired = {};
     ++loadCount;
     build (nullptr, 0.0, newHostSampleRate, gain);
 }
@@ -168,12 +173,18 @@ void ConvolverEngine::loadBuiltInImpulseInBackground (double newHostSampleRate, 
     if (! waitWhileRebuilding())
         return;
 
-    beginPreparation (newHostSampleRate, hostBlockSize);
+    // The old convolvers are freed on the preparation thread too, before the new ones are built:
+    // activation neither waits for their threads nor gives their memory back itself.
+    auto retired = std::make_shared<RetiredConvolvers>();
+    beginPreparation (newHostSampleRate, hostBlockSize, *retired);
     ++loadCount;
 
-    preparationThread = std::thread ([this, newHostSampleRate, gain]
+    if (preparations == nullptr)
+        preparations = PreparationThread::getInstance();
+
+    pendingPreparation = preparations->post ([this, newHostSampleRate, gain, retired]
     {
-        juce::Thread::setCurrentThreadName ("ConvolutionPrepare");
+        *retired = {};
         build (nullptr, 0.0, newHostSampleRate, gain);
     });
 }
@@ -186,7 +197,9 @@ void ConvolverEngine::prepareImpulse (const juce::AudioBuffer<float>& response, 
     if (! waitWhileRebuilding())
         return;
 
-    beginPreparation (newHostSampleRate, hostBlockSize);
+    RetiredConvolvers retired;
+    beginPreparation (newHostSampleRate, hostBlockSize, retired);
+    retired = {};
     build (&response, responseSampleRate, newHostSampleRate, gain);
 }
 

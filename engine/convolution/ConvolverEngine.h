@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/convolution/Convolver.h"
+#include "engine/convolution/PreparationThread.h"
 #include "engine/units/LinearSmoother.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -8,7 +9,6 @@
 
 #include <atomic>
 #include <memory>
-#include <thread>
 
 namespace mivex
 {
@@ -20,10 +20,10 @@ struct PreparedResponse;
     The partitioning is fixed (head blocks of an eighth of the tail block, tail levels from tailBlockSize on)
     and independent of the host's block size, which only sizes the wet buffer. Preparing the
     response (reading, normalising, resampling, transforming every partition) runs either on
-    the caller's thread or, for prepareToPlay, on a "ConvolutionPrepare" thread of its own, so
-    that activation returns at once; until the convolvers are ready, processBlock leaves its
-    buffer untouched. The time-domain copies of the response are freed once the convolvers are
-    built.
+    the caller's thread or, for prepareToPlay, on the process's "ConvolutionPrepare" thread
+    (PreparationThread, shared by every engine), so that activation returns at once; until
+    the convolvers are ready, processBlock leaves its buffer untouched. The time-domain copies
+    of the response are freed once the convolvers are built.
 */
 class ConvolverEngine
 {
@@ -35,8 +35,8 @@ public:
         gain of 0 or less) normalises it instead. */
     void loadBuiltInImpulse (double hostSampleRate, double hostBlockSize, float gain);
 
-    /** The same, prepared on the engine's own thread; returns at once. Not for the audio thread,
-        and never while processBlock runs. */
+    /** The same, prepared on the process's preparation thread; returns at once. Not for the
+        audio thread, and never while processBlock runs. */
     void loadBuiltInImpulseInBackground (double hostSampleRate, double hostBlockSize, float gain);
 
     /** Scales or normalises a response, resamples it to the host rate and builds new convolvers,
@@ -122,7 +122,13 @@ private:
     std::shared_ptr<const PreparedResponse> prepare (const juce::AudioBuffer<float>* response, double responseSampleRate,
                                                             double newHostSampleRate, float gain) const;
     void install (std::unique_ptr<Convolver> left, std::unique_ptr<Convolver> right) noexcept;
-    void beginPreparation (double newHostSampleRate, double hostBlockSize);
+    struct RetiredConvolvers
+    {
+        std::unique_ptr<Convolver> left, right;
+    };
+
+    /** Moves the convolvers in use into `retired`, for the caller to free before it builds new ones. */
+    void beginPreparation (double newHostSampleRate, double hostBlockSize, RetiredConvolvers& retired);
 
     // Written by the preparing thread before `ready` is raised (release); read after it is seen.
     double hostSampleRate = 44100.0;
@@ -146,7 +152,8 @@ private:
     std::atomic<bool> nonRealtime { false };          // audio thread
     std::atomic<int> loadCount { 0 };                 // loads of the built-in response begun
     std::atomic<int> droppedBefore { 0 }, waitsBefore { 0 };   // counts of convolvers replaced
-    std::thread preparationThread;                     // host's thread (start and join)
+    std::shared_ptr<PreparationThread> preparations;  // host's thread: taken at the first background load
+    PreparationThread::Ticket pendingPreparation = 0; // host's thread: the load posted last, 0 once stopped
 };
 
 } // namespace mivex

@@ -21,8 +21,7 @@ SingleConvolver::PartitionSpectra SingleConvolver::transformPartitions (int bloc
     RealFFT fft;
     fft.init (2 * blockSize);
     vantle::Buffer<float> padded ((size_t) (2 * blockSize));
-    PartitionSpectra partitions;
-    partitions.reserve ((size_t) count);
+    PartitionSpectra partitions ((size_t) count, bins);
 
     for (int i = 0; i < count; ++i)
     {
@@ -31,8 +30,7 @@ SingleConvolver::PartitionSpectra SingleConvolver::transformPartitions (int bloc
 
         padded.clear();
         std::copy (response + start, response + start + length, padded.data());
-        partitions.emplace_back (bins);
-        fft.fft (padded.data(), partitions.back().re.data(), partitions.back().im.data());
+        fft.fft (padded.data(), partitions.re ((size_t) i), partitions.im ((size_t) i));
     }
 
     return partitions;
@@ -54,8 +52,7 @@ bool SingleConvolver::init (int newBlockSize, std::shared_ptr<const PartitionSpe
     fft->init (transformSize);
     transformBuffer.resize ((size_t) transformSize);
 
-    for (int i = 0; i < partitionCount; ++i)
-        inputSpectra.push_back (std::make_unique<SplitComplex> (spectrumSize));
+    inputSpectra = SplitComplexArray ((size_t) partitionCount, spectrumSize);
 
     olderSum.resize (spectrumSize);
     blockSpectrum.resize (spectrumSize);
@@ -69,8 +66,7 @@ bool SingleConvolver::init (int newBlockSize, std::shared_ptr<const PartitionSpe
 
 void SingleConvolver::reset() noexcept
 {
-    for (auto& spectrum : inputSpectra)
-        spectrum->clear();
+    inputSpectra.clear();
 
     olderSum.clear();
     blockSpectrum.clear();
@@ -95,11 +91,11 @@ void SingleConvolver::sumPartitionsFrom (int firstPartition) noexcept
 
         for (int i = firstPartition; i < partitionCount; ++i)
         {
-            const SplitComplex& h = (*responseSpectra)[(size_t) i];
-            const SplitComplex& x = *inputSpectra[(size_t) ((ringPosition + i) % partitionCount)];
+            const auto& h = *responseSpectra;
+            const auto x = (size_t) ((ringPosition + i) % partitionCount);
             complexMultiplyAccumulateArrays (olderSum.re.data() + first, olderSum.im.data() + first,
-                                             h.re.data() + first, h.im.data() + first,
-                                             x.re.data() + first, x.im.data() + first, count);
+                                             h.re ((size_t) i) + first, h.im ((size_t) i) + first,
+                                             inputSpectra.re (x) + first, inputSpectra.im (x) + first, count);
         }
     }
 }
@@ -116,8 +112,7 @@ void SingleConvolver::processWholeBlock (const float* input, float* output) noex
 
     std::fill (transform + B, transform + 2 * B, 0.0f);
 
-    SplitComplex& current = *inputSpectra[(size_t) ringPosition];
-    fft->fft (transform, current.re.data(), current.im.data());
+    fft->fft (transform, inputSpectra.re ((size_t) ringPosition), inputSpectra.im ((size_t) ringPosition));
 
     sumPartitionsFrom (0);
 
@@ -157,8 +152,9 @@ void SingleConvolver::process (const float* input, float* output, int numSamples
         std::copy (inputBlock.data(), inputBlock.data() + B, transform);
         std::fill (transform + B, transform + 2 * B, 0.0f);
 
-        SplitComplex& current = *inputSpectra[(size_t) ringPosition];
-        fft->fft (transform, current.re.data(), current.im.data());
+        float* const currentRe = inputSpectra.re ((size_t) ringPosition);
+        float* const currentIm = inputSpectra.im ((size_t) ringPosition);
+        fft->fft (transform, currentRe, currentIm);
 
         if (inputFill == 0)
             sumPartitionsFrom (1);
@@ -166,10 +162,9 @@ void SingleConvolver::process (const float* input, float* output, int numSamples
         std::copy (olderSum.re.data(), olderSum.re.data() + spectrumSize, blockSpectrum.re.data());
         std::copy (olderSum.im.data(), olderSum.im.data() + spectrumSize, blockSpectrum.im.data());
 
-        const SplitComplex& first = (*responseSpectra)[0];
         complexMultiplyAccumulateArrays (blockSpectrum.re.data(), blockSpectrum.im.data(),
-                                         current.re.data(), current.im.data(),
-                                         first.re.data(), first.im.data(), spectrumSize);
+                                         currentRe, currentIm,
+                                         responseSpectra->re (0), responseSpectra->im (0), spectrumSize);
 
         fft->ifft (transform, blockSpectrum.re.data(), blockSpectrum.im.data());
 

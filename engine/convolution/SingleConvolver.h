@@ -20,7 +20,7 @@ class SingleConvolver
 {
 public:
     /** The spectra of a response's partitions; never changed once built, so convolvers may share them. */
-    using PartitionSpectra = std::vector<SplitComplex>;
+    using PartitionSpectra = SplitComplexArray;
 
     SingleConvolver();
     virtual ~SingleConvolver();
@@ -60,7 +60,7 @@ private:
     int ringPosition = 0;     // partition slot of the block being gathered
     int inputFill = 0;        // samples gathered in the current block
 
-    std::vector<std::unique_ptr<SplitComplex>> inputSpectra;     // ring of the last P input blocks
+    SplitComplexArray inputSpectra;       // ring of the last P input blocks
     std::shared_ptr<const PartitionSpectra> responseSpectra;
     SplitComplex olderSum;        // older input blocks times partitions 1 .. P - 1
     SplitComplex blockSpectrum;

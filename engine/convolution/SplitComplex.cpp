@@ -2,8 +2,32 @@
 
 #include "engine/convolution/WideVectorClones.h"
 
+#include <algorithm>
+#include <cstdint>
+
 namespace mivex
 {
+
+SplitComplexArray::SplitComplexArray (size_t spectra, size_t bins)
+    : count (spectra), binCount (bins)
+{
+    constexpr size_t alignment = 64;
+    constexpr size_t floatsPerLine = alignment / sizeof (float);
+    stride = (bins + floatsPerLine - 1) / floatsPerLine * floatsPerLine;
+
+    if (count == 0 || stride == 0)
+        return;
+
+    block = vantle::SystemBlock (2 * count * stride * sizeof (float) + alignment);
+    const auto address = reinterpret_cast<std::uintptr_t> (block.data());
+    first = reinterpret_cast<float*> ((address + alignment - 1) / alignment * alignment);
+}
+
+void SplitComplexArray::clear() noexcept
+{
+    if (first != nullptr)
+        std::fill (first, first + 2 * count * stride, 0.0f);
+}
 
 // Plain loops over restrict pointers: the compiler turns them into vector operations. The
 // multiply-accumulate carries most of the convolution's cost.

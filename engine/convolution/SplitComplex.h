@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/units/Buffer.h"
+#include "engine/units/SystemBlock.h"
 
 #include <cstddef>
 
@@ -33,6 +34,33 @@ struct SplitComplex
 
 private:
     size_t count = 0;
+};
+
+/** A number of half spectra of one size, held in one block: each spectrum's real parts, then its
+    imaginary parts, every run starting on a 64-byte boundary. A long response's partitions, or a
+    convolver's ring of input blocks, is then one allocation instead of two per spectrum, and a
+    large one comes straight from the system and goes back to it when freed (vantle::SystemBlock),
+    whichever thread built it. Zeroed when made. */
+class SplitComplexArray
+{
+public:
+    SplitComplexArray() = default;
+    SplitComplexArray (size_t count, size_t bins);
+
+    size_t size() const noexcept { return count; }
+    size_t bins() const noexcept { return binCount; }
+
+    float* re (size_t index) noexcept             { return first + index * 2 * stride; }
+    float* im (size_t index) noexcept             { return re (index) + stride; }
+    const float* re (size_t index) const noexcept { return first + index * 2 * stride; }
+    const float* im (size_t index) const noexcept { return re (index) + stride; }
+
+    void clear() noexcept;
+
+private:
+    vantle::SystemBlock block;
+    float* first = nullptr;
+    size_t count = 0, binCount = 0, stride = 0;   // stride: floats from one run to the next
 };
 
 /** acc += a x b, element by element over n complex values. */

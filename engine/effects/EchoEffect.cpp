@@ -42,10 +42,11 @@ void EchoEffect::prepare (double newSampleRate)
     sampleRate = newSampleRate;
     timeGlide.setCutoff (timeGlideHz, sampleRate);
 
-    // The memory holds the longest delay at this rate; at an unchanged length it keeps its contents.
+    // The memory holds the longest delay at this rate; at an unchanged length it keeps its
+    // contents. A shorter one keeps the allocation: only a higher rate than ever allocates.
     if (const int wanted = memoryLengthFor (sampleRate); wanted != length)
     {
-        memory.setSize (2, wanted);
+        memory.setSize (2, wanted, false, false, true);
         memory.clear();
         length = wanted;
         writeIndex = 0;

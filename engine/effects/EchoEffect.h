@@ -61,8 +61,10 @@ public:
     float dryPathGain (const LinearSmoother& enable) const noexcept { return throughGain (mixGains.getDryGain(), enable); }
 
     //==============================================================================
-    /** The memory at construction, enough up to 96 kHz; prepare sizes it from the longest delay
-        at the prepared rate. */
+    /** Samples per channel that hold the longest delay at 96 kHz. The memory itself holds the
+        longest delay at the prepared rate (at 48 kHz before the first prepare): the longest
+        synced note at the echo's fixed tempo, whatever the current setting, because the sync
+        switch and the rate move on the audio thread, which must never allocate. */
     static constexpr int memoryLength = 384000;
 
     /** Samples per channel that hold the longest delay (with its wobble and the read's neighbour). */
@@ -91,8 +93,8 @@ private:
     void processWet (float* left, float* right, int numSamples) noexcept;
     void runSettled (float* left, float* right, const float* levels, const double* delays, int numSamples) noexcept;
 
-    juce::AudioBuffer<float> memory { 2, memoryLength };
-    int length = memoryLength;                         // samples per channel of the memory
+    juce::AudioBuffer<float> memory { 2, memoryLengthFor (48000.0) };
+    int length = memoryLengthFor (48000.0);            // samples per channel of the memory in use
     double sampleRate = 44100.0;
     int writeIndex = 0;
     double readPosition = 0.0;

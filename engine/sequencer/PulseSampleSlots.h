@@ -43,6 +43,19 @@ public:
         stored.assign (samples, samples + length);
     }
 
+    /** The same, taking the samples over: nothing is copied unless a silent end is cut off. */
+    void adoptTrimmed (std::vector<float> samples)
+    {
+        if (samples.size() > (size_t) fullLength)
+            samples.resize ((size_t) fullLength);
+
+        while (! samples.empty() && samples.back() == 0.0f)
+            samples.pop_back();
+
+        samples.shrink_to_fit();
+        stored = std::move (samples);
+    }
+
 private:
     std::vector<float> stored;
 };

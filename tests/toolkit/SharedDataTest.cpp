@@ -6,6 +6,7 @@
 namespace
 {
 using vantle::SharedData;
+using vantle::SkinImages;
 using vantle::test::runMessagesUntil;
 
 /** One row of pixels with the given grey levels and alpha 255, and one at alpha 128. */
@@ -121,6 +122,47 @@ TEST (SharedData, ASynchronousPassInstallsAFreshSetAndZeroRestoresTheDecodedPict
 
     store->setBrightnessContrast (0.0f, 0.0f);
     EXPECT_EQ (store->getImages()->backgroundImage.getPixelAt (400, 400), before);
+}
+
+TEST (SharedData, AtRestTheStoreHoldsOneSet)
+{
+    // 44 MB a set: the decoded pictures are not kept beside a re-rendered set, and a set that
+    // was replaced goes as soon as its last reader lets go.
+    auto store = std::make_shared<SharedData>();
+    std::weak_ptr<const vantle::SkinImages> decoded = store->getImages();
+
+    store->setBrightnessContrast (0.3f, -0.2f);
+    EXPECT_TRUE (decoded.expired());
+
+    std::weak_ptr<const vantle::SkinImages> adjusted = store->getImages();
+    store->setBrightnessContrast (0.0f, 0.0f);
+    EXPECT_TRUE (adjusted.expired());
+
+    // Unadjusted again: the pictures as decoded, and asking for them again keeps that set.
+    const auto unadjusted = store->getImages();
+    EXPECT_EQ (unadjusted->backgroundImage.getPixelAt (400, 400), SkinImages::decodeEmbedded().backgroundImage.getPixelAt (400, 400));
+    store->loadImages();
+    store->setBrightnessContrast (0.0f, 0.0f);
+    EXPECT_EQ (store->getImages(), unadjusted);
+}
+
+TEST (SharedData, NothingIsDecodedUntilTheImagesAreAskedForAndTheFirstSetHasTheLatestValues)
+{
+    // An instance whose editor never opens costs no images; a settings load before that only
+    // leaves its values for the set made later.
+    auto store = std::make_shared<SharedData>();
+    EXPECT_FALSE (store->hasImages());
+
+    store->setBrightnessContrast (0.1f, 0.0f);
+    store->setBrightnessContrast (0.5f, 0.0f);
+    EXPECT_FALSE (store->hasImages());
+    EXPECT_FLOAT_EQ (store->getBrightness(), 0.5f);
+
+    const auto set = store->getImages();
+    ASSERT_TRUE (store->hasImages());
+    const auto original = SkinImages::decodeEmbedded().backgroundImage.getPixelAt (400, 400);
+    EXPECT_EQ (set->backgroundImage.getPixelAt (400, 400).getRed(), juce::jmin (255, original.getRed() + 64));
+    EXPECT_EQ (store->getImages(), set);
 }
 
 TEST (SharedData, ThreadedPassNotifiesOnTheMessageThreadAndCollapsesRequests)

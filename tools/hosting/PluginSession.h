@@ -83,11 +83,9 @@ struct PluginInfo
     a host of that format drives it. Parameters are addressed by their index in the host's list and
     by normalised values (0..1); switches and choices land on their nearest step.
 
-    Threads: a session is driven from one thread, which is both its main and its audio thread;
-    the formats' main-thread services (timers, callbacks) run in idle().
-
-    Editors: the calls that open a plug-in's editor in a host window (create in a parent, size,
-    close) join this interface next to idle(), which already services what an editor needs. */
+    Threads: a session is driven from one thread, which is both its main and its audio thread
+    (blocks may also run on another thread while the driving thread waits for them); the formats'
+    main-thread services (timers, callbacks, an open editor's event loop) run in idle(). */
 class PluginSession
 {
 public:
@@ -118,6 +116,18 @@ public:
 
     /** Runs the main-thread work the plug-in asked for (timers by rendered time, callbacks). */
     virtual void idle() {}
+
+    /** Opens the plug-in's editor inside a window of the host (an X11 window id on Linux); its
+        event loop then runs in idle(). False, with error saying why, when it does not open. */
+    virtual bool openEditor (unsigned long parentWindow, std::string& error)
+    {
+        (void) parentWindow;
+        error = "this session opens no editor";
+        return false;
+    }
+
+    /** Closes the editor openEditor opened; nothing when none is open. */
+    virtual void closeEditor() {}
 
     /** Deactivates; prepare may follow again. */
     virtual void release() = 0;

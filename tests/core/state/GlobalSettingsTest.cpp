@@ -1,5 +1,6 @@
 #include "core/MivexProcessor.h"
 #include "support/TemporaryDataRoot.h"
+#include "toolkit/SharedData.h"
 
 #include <gtest/gtest.h>
 
@@ -65,6 +66,21 @@ TEST_F (GlobalSettingsTest, ValuesAreReadAndClampedOnLoad)
         EXPECT_EQ (processor.contrast, row.contrast) << row.attributes;
         EXPECT_EQ (processor.midiChannel.load(), row.channel) << row.attributes;
     }
+}
+
+TEST_F (GlobalSettingsTest, AStoredSkinAdjustmentDecodesNoImagesUntilAnEditorAsksForThem)
+{
+    // The skin images take 44 MB: an instance whose editor never opens must not pay for them,
+    // and the set made for the first editor shows the stored values.
+    writeProductFile ("Brightness=\"0.5\"");
+    MivexProcessor processor;
+    ASSERT_NE (processor.sharedData, nullptr);
+    EXPECT_FALSE (processor.sharedData->hasImages());
+    EXPECT_FLOAT_EQ (processor.sharedData->getBrightness(), 0.5f);
+
+    const auto set = processor.sharedData->getImages();
+    const auto decoded = vantle::SkinImages::decodeEmbedded().backgroundImage.getPixelAt (400, 400);
+    EXPECT_EQ (set->backgroundImage.getPixelAt (400, 400).getRed(), juce::jmin (255, decoded.getRed() + 64));
 }
 
 TEST_F (GlobalSettingsTest, SwitchesAcceptTheBooleanForms)

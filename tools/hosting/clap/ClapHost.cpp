@@ -4,6 +4,8 @@
 #include <cstring>
 #include <iostream>
 
+#include <poll.h>
+
 namespace mivex::hosting
 {
 
@@ -26,6 +28,8 @@ ClapHost::ClapHost (Options hostOptions) : options (std::move (hostOptions))
         if (std::strcmp (id, CLAP_EXT_THREAD_CHECK) == 0) return &self.threadCheck;
         if (std::strcmp (id, CLAP_EXT_LOG) == 0)          return &self.log;
         if (std::strcmp (id, CLAP_EXT_TIMER_SUPPORT) == 0 && self.options.timerSupport) return &self.timerExtension;
+        if (std::strcmp (id, CLAP_EXT_GUI) == 0 && self.options.editorSupport) return &self.gui;
+        if (std::strcmp (id, CLAP_EXT_POSIX_FD_SUPPORT) == 0 && self.options.editorSupport) return &self.posixFd;
         return nullptr;
     };
     host.request_restart = [] (const clap_host_t* h) { of (h).notice ("request_restart"); };
@@ -78,6 +82,41 @@ ClapHost::ClapHost (Options hostOptions) : options (std::move (hostOptions))
 
     state.mark_dirty = [] (const clap_host_t* h) { of (h).notice ("mark_dirty"); };
 
+    // The editor lives in the host's window at the size the plug-in gives it.
+    gui.resize_hints_changed = [] (const clap_host_t*) {};
+    gui.request_resize = [] (const clap_host_t* h, uint32_t, uint32_t) { ++of (h).resizeRequests; return true; };
+    gui.request_show = [] (const clap_host_t*) { return false; };
+    gui.request_hide = [] (const clap_host_t*) { return false; };
+    gui.closed = [] (const clap_host_t*, bool) {};
+
+    posixFd.register_fd = [] (const clap_host_t* h, int fd, clap_posix_fd_flags_t flags)
+    {
+        auto& registered = of (h).descriptors;
+        for (const auto& d : registered)
+            if (d.first == fd)
+                return false;
+        registered.emplace_back (fd, flags);
+        return true;
+    };
+    posixFd.modify_fd = [] (const clap_host_t* h, int fd, clap_posix_fd_flags_t flags)
+    {
+        for (auto& d : of (h).descriptors)
+            if (d.first == fd)
+            {
+                d.second = flags;
+                return true;
+            }
+        return false;
+    };
+    posixFd.unregister_fd = [] (const clap_host_t* h, int fd)
+    {
+        auto& registered = of (h).descriptors;
+        const auto before = registered.size();
+        registered.erase (std::remove_if (registered.begin(), registered.end(), [fd] (const auto& d) { return d.first == fd; }),
+                          registered.end());
+        return registered.size() != before;
+    };
+
     threadCheck.is_main_thread = [] (const clap_host_t*) { return true; };
     threadCheck.is_audio_thread = [] (const clap_host_t*) { return true; };
 
@@ -112,6 +151,26 @@ void ClapHost::serviceMainThread (const clap_plugin_t& plugin, const clap_plugin
         timers[i].dueSeconds = now + std::max (1u, timers[i].periodMs) / 1000.0;
         timerSupport->on_timer (&plugin, timers[i].id);
     }
+}
+
+void ClapHost::serviceDescriptors (const clap_plugin_t& plugin, const clap_plugin_posix_fd_support_t* fdSupport)
+{
+    if (fdSupport == nullptr || descriptors.empty())
+        return;
+
+    std::vector<pollfd> ready;
+    for (const auto& [fd, flags] : descriptors)
+        ready.push_back ({ fd, (short) (((flags & CLAP_POSIX_FD_READ) != 0 ? POLLIN : 0) | ((flags & CLAP_POSIX_FD_WRITE) != 0 ? POLLOUT : 0)), 0 });
+
+    if (poll (ready.data(), (nfds_t) ready.size(), 0) <= 0)
+        return;
+
+    // The plug-in may register or unregister descriptors from inside the call: the list was copied.
+    for (const auto& p : ready)
+        if (p.revents != 0)
+            fdSupport->on_fd (&plugin, p.fd, (clap_posix_fd_flags_t) (((p.revents & POLLIN) != 0 ? CLAP_POSIX_FD_READ : 0)
+                                                                        | ((p.revents & POLLOUT) != 0 ? CLAP_POSIX_FD_WRITE : 0)
+                                                                        | ((p.revents & (POLLERR | POLLHUP)) != 0 ? CLAP_POSIX_FD_ERROR : 0)));
 }
 
 } // namespace mivex::hosting

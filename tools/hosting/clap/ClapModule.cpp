@@ -53,7 +53,9 @@ const clap_plugin_descriptor_t* ClapModule::descriptor() const
 
 std::unique_ptr<PluginSession> ClapModule::createSession (std::string& error)
 {
-    return createClapSession (error);
+    ClapHost::Options options;
+    options.editorSupport = true;
+    return createClapSession (error, options);
 }
 
 std::unique_ptr<ClapSession> ClapModule::createClapSession (std::string& error, ClapHost::Options hostOptions,

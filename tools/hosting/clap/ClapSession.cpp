@@ -1,6 +1,7 @@
 #include "hosting/clap/ClapSession.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 
@@ -19,6 +20,11 @@ namespace
     {
         const double span = info.max_value - info.min_value;
         return span > 0.0 ? (float) ((plain - info.min_value) / span) : 0.0f;
+    }
+
+    double wallSeconds()
+    {
+        return std::chrono::duration<double> (std::chrono::steady_clock::now().time_since_epoch()).count();
     }
 }
 
@@ -56,6 +62,7 @@ ClapSession::~ClapSession()
     if (clapPlugin == nullptr)
         return;
 
+    closeEditor();
     release();
     clapPlugin->destroy (clapPlugin);
 }
@@ -241,8 +248,67 @@ void ClapSession::noticeOutputEvent (const clap_event_header_t& event)
 
 void ClapSession::idle()
 {
-    // Main-thread work follows the rendered time.
-    clapHost.serviceMainThread (*clapPlugin, timerSupport, (double) steadyTime / sampleRate);
+    // Main-thread work follows the rendered time, and an open editor's the wall clock too.
+    double now = (double) steadyTime / sampleRate;
+
+    if (gui != nullptr)
+    {
+        now = std::max (now, wallSeconds() - editorOpenedAt);
+        clapHost.serviceDescriptors (*clapPlugin, fdSupport);
+    }
+
+    clapHost.serviceMainThread (*clapPlugin, timerSupport, now);
+}
+
+bool ClapSession::openEditor (unsigned long parentWindow, std::string& error)
+{
+    if (gui != nullptr)
+    {
+        error = "the editor is open already";
+        return false;
+    }
+
+    const auto* extension = this->extension<clap_plugin_gui_t> (CLAP_EXT_GUI);
+    if (extension == nullptr || ! extension->is_api_supported (clapPlugin, CLAP_WINDOW_API_X11, false))
+    {
+        error = "the plug-in has no embedded X11 editor for this host";
+        return false;
+    }
+
+    if (! extension->create (clapPlugin, CLAP_WINDOW_API_X11, false))
+    {
+        error = "the plug-in made no editor";
+        return false;
+    }
+
+    gui = extension;
+    fdSupport = this->extension<clap_plugin_posix_fd_support_t> (CLAP_EXT_POSIX_FD_SUPPORT);
+    editorOpenedAt = wallSeconds() - (double) steadyTime / sampleRate;
+    gui->set_scale (clapPlugin, 1.0);   // may be refused on X11
+
+    clap_window_t window {};
+    window.api = CLAP_WINDOW_API_X11;
+    window.x11 = (clap_xwnd) parentWindow;
+
+    if (! gui->set_parent (clapPlugin, &window) || ! gui->show (clapPlugin))
+    {
+        closeEditor();
+        error = "the editor did not go into the host's window";
+        return false;
+    }
+
+    return true;
+}
+
+void ClapSession::closeEditor()
+{
+    if (gui == nullptr)
+        return;
+
+    gui->hide (clapPlugin);
+    gui->destroy (clapPlugin);
+    gui = nullptr;
+    fdSupport = nullptr;
 }
 
 void ClapSession::release()

@@ -27,7 +27,14 @@ public:
 
     bool prepare (double sampleRate, int maxBlockSize, std::string& error) override;
     void process (const ProcessBlock& block) override;
+
+    /** Also runs an open editor's descriptors; while it is open the timers follow the wall clock
+        as well as the rendered time, so that it draws without rendering. */
     void idle() override;
+
+    /** Needs a host made with Options::editorSupport (ClapModule::createSession gives one). */
+    bool openEditor (unsigned long parentWindow, std::string& error) override;
+    void closeEditor() override;
     void release() override;
 
     std::vector<uint8_t> saveState() override;
@@ -61,6 +68,9 @@ private:
     const clap_plugin_params_t* paramsExtension = nullptr;
     const clap_plugin_state_t* stateExtension = nullptr;
     const clap_plugin_timer_support_t* timerSupport = nullptr;
+    const clap_plugin_gui_t* gui = nullptr;                     // while the editor is open
+    const clap_plugin_posix_fd_support_t* fdSupport = nullptr;
+    double editorOpenedAt = 0.0;                                // host clock, wall seconds, at open
 
     std::vector<clap_param_info_t> parameters;
     ClapEventList pending;   // parameter changes for the next block, then that block's events

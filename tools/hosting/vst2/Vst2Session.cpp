@@ -133,6 +133,7 @@ Vst2Session::~Vst2Session()
     if (effect == nullptr)
         return;
 
+    closeEditor();
     release();
     dispatch (effClose);
 }
@@ -253,6 +254,39 @@ void Vst2Session::release()
     if (resumed)
         dispatch (effMainsChanged, 0, 0);
     resumed = false;
+}
+
+bool Vst2Session::openEditor (unsigned long parentWindow, std::string& error)
+{
+    if (editorOpen)
+    {
+        error = "the editor is open already";
+        return false;
+    }
+
+    if ((effect->flags & effFlagsHasEditor) == 0 || dispatch (effEditOpen, 0, 0, reinterpret_cast<void*> (parentWindow)) == 0)
+    {
+        error = "the plug-in opened no editor";
+        return false;
+    }
+
+    editorOpen = true;
+    return true;
+}
+
+void Vst2Session::closeEditor()
+{
+    if (! editorOpen)
+        return;
+
+    dispatch (effEditClose);
+    editorOpen = false;
+}
+
+void Vst2Session::idle()
+{
+    if (editorOpen)
+        dispatch (effEditIdle);
 }
 
 std::vector<uint8_t> Vst2Session::saveState()

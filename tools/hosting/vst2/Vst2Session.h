@@ -33,6 +33,11 @@ public:
     void process (const ProcessBlock& block) override;
     void release() override;
 
+    /** effEditOpen on the host's window; idle() then calls effEditIdle, as a host's idle timer does. */
+    bool openEditor (unsigned long parentWindow, std::string& error) override;
+    void closeEditor() override;
+    void idle() override;
+
     /** The bank chunk (effGetChunk with index 0), as a host saves a project. */
     std::vector<uint8_t> saveState() override;
     bool loadState (const std::vector<uint8_t>& state, std::string& error) override;
@@ -64,6 +69,7 @@ private:
     double sampleRate = 48000.0;
     int blockSize = 512;
     bool resumed = false;
+    bool editorOpen = false;
 };
 
 } // namespace mivex::hosting
