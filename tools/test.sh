@@ -2,7 +2,8 @@
 # Sets up, builds and runs the whole test suite, then the ThreadSanitizer tests and a bounded
 # fuzzing run of the readers of outside data (this is what CI runs).
 #
-# ThreadSanitizer: build-tsan (clang, MIVEX_SANITIZER=thread) runs the tests of tsan_filter below:
+# ThreadSanitizer: build-tsan (clang, MIVEX_SANITIZER=thread) runs the tests of tsan_filter below,
+# in both test programs of the product (mivex_tests, and mivex_editor_tests for the editor's):
 # the convolvers' hand-over between the audio thread and their tail threads (including a slowed
 # and a held tail thread), and every suite whose name ends in "ThreadSafety" (the bank rescan
 # while rendering, destruction during a rescan, the bank loader, MIDI learning, the editor's refresh
@@ -21,7 +22,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 tools/setup.sh
-tools/build.sh
+tools/build.sh   # everything: the deliverables, the tools, the tests and the benchmarks
 # Tests that need a screen start their own Xvfb; every other test stays off any X server (JUCE
 # opens ":0" when DISPLAY is unset, which may be one of those short-lived servers).
 export DISPLAY=:1999
@@ -37,9 +38,11 @@ if [ -f build-tsan/CMakeCache.txt ] && ! grep -q '^MIVEX_SANITIZER:STRING=thread
     rm -rf build-tsan
 fi
 cmake -S . -B build-tsan "${sanitized[@]}" -DMIVEX_SANITIZER=thread
-cmake --build build-tsan --parallel "$jobs" --target mivex_tests
-TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
-    build-tsan/tests/mivex_tests --gtest_filter="${MIVEX_TSAN_FILTER:-$tsan_filter}"
+cmake --build build-tsan --parallel "$jobs" --target mivex_tests mivex_editor_tests
+for program in mivex_tests mivex_editor_tests; do
+    TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
+        "build-tsan/tests/$program" --gtest_filter="${MIVEX_TSAN_FILTER:-$tsan_filter}"
+done
 
 # AddressSanitizer with UBSan: the deliverables built with MIVEX_SANITIZER=address, rendered
 # through the CLAP and the VST2 entry (with notes, so the pulse and noise paths run) by the
