@@ -418,6 +418,8 @@ struct CacheAgeCase
     bool readAtStartUp;
 };
 
+void PrintTo (const CacheAgeCase& c, std::ostream* os) { *os << (int) c.ageHours << "Hours"; }
+
 class NewsCacheAgeTest : public NewsServiceTest,
                          public ::testing::WithParamInterface<CacheAgeCase>
 {
@@ -453,7 +455,7 @@ TEST_P (NewsCacheAgeTest, AFreshCacheIsReadAtOnceAndTheDownloadRunsEitherWay)
 
 INSTANTIATE_TEST_SUITE_P (Ages, NewsCacheAgeTest,
                           ::testing::Values (CacheAgeCase { 35.0, true }, CacheAgeCase { 37.0, false }),
-                          [] (const auto& info) { return std::to_string ((int) info.param.ageHours) + "Hours"; });
+                          ::testing::PrintToStringParamName());
 
 //==============================================================================
 struct CacheContentCase
