@@ -573,8 +573,10 @@ TEST_F (NewsServiceThreadSafety, RecordsAndTheFlagAreReadWhileTheDownloadLands)
 
     // What the editor does on the message thread while the news thread replaces the records.
     juce::StringArray titlesSeen;
+    const auto giveUp = juce::Time::getMillisecondCounter() + (juce::uint32) downloadBoundMs;
     while (service.isThreadRunning())
     {
+        ASSERT_LT (juce::Time::getMillisecondCounter(), giveUp) << "the download did not end within its bound";
         titlesSeen.addIfNotAlreadyThere (firstTitle (service));
         service.getNumRecords();
         service.hasUnreadNews();

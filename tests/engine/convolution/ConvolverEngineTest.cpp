@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <limits>
 
@@ -139,8 +140,10 @@ TEST (ConvolverEngine, BackgroundPreparationLeavesTheBufferDryUntilReady)
             buffer.setSample (c, i, 0.001f * (float) i);
 
     // Untouched for as long as the preparation runs, convolved once it is ready.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds (30);
     for (bool convolved = false; ! convolved;)
     {
+        ASSERT_LT (std::chrono::steady_clock::now(), giveUp) << "the engine never convolved after its background preparation";
         juce::AudioBuffer<float> copy (buffer);
         const bool readyBefore = engine.isReady();
         engine.processBlock (copy, 256);
