@@ -1,9 +1,11 @@
 #include "support/KernelCallCounter.h"
 #include "support/ProcessorHarness.h"
+#include "support/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -53,7 +55,8 @@ TEST (AudioThread, TheCounterSeesEveryKindOfCall)
     std::atomic<int> stage { 0 };
     std::thread other ([&]
     {
-        while (stage.load() == 0) {}
+        if (! mivex::test::waitUntil ([&] { return stage.load() != 0; }))
+            return;
         for (const auto& row : rows)
             row.call();
         stage = 2;
@@ -63,9 +66,12 @@ TEST (AudioThread, TheCounterSeesEveryKindOfCall)
     {
         KernelCallCounter::Scope counting;
         stage = 1;
-        while (stage.load() != 2) {}
+        // A plain spin: waiting on anything of the kernel's would be counted here.
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds (10);
+        while (stage.load() != 2 && std::chrono::steady_clock::now() < giveUp) {}
         elsewhere = KernelCallCounter::total();
     }
+    EXPECT_EQ (stage.load(), 2) << "the other thread did not make its calls in 10 s";
     other.join();
     EXPECT_EQ (elsewhere, 0) << KernelCallCounter::describe();
 }

@@ -164,8 +164,11 @@ TEST_F (Mapping, APulseThatRanToTheEndReturnsToItsStart)
     apply();
 
     voice.pulse.start();
-    while (voice.pulse.isPlaying())
+    for (int played = 0; voice.pulse.isPlaying(); ++played)
+    {
+        ASSERT_LT (played, 2 * PulseSampleSlots::slotLength) << "the pulse played on past its slot";
         voice.pulse.next();
+    }
     ASSERT_GE (voice.pulse.getReadPosition(), 48000.0);
 
     apply();

@@ -42,8 +42,11 @@ TEST_F (AboutWindowTest, LogoClicksBringUpTheRemarksInTurn)
 
     for (const auto& c : cases)
     {
-        while (about.getLogoClicks() < c.clicks)
+        for (int presses = 0; about.getLogoClicks() < c.clicks; ++presses)
+        {
+            ASSERT_LT (presses, c.clicks) << "a press on the logo was not counted";
             pressAt (logo());
+        }
         EXPECT_TRUE (about.isVisible()) << c.clicks;
         EXPECT_EQ (about.getBubble().text, c.remark) << c.clicks;
     }

@@ -36,9 +36,9 @@ TEST_F (WindowRefreshThreadSafety, TheRefreshReadsWhatTheRenderPublishesWhileBot
     // The message thread turns Noise Attack (the envelope view is drawn again for each value) and
     // refreshes the window, as its timer does, while the render draws crossfades and clocks.
     juce::Random random (7);
-    const auto end = juce::Time::getMillisecondCounter() + 600u;
+    const auto end = juce::Time::getMillisecondCounter() + 600u, giveUp = end + 30000u;
     int refreshes = 0;
-    while (juce::Time::getMillisecondCounter() < end || blocks.load() < 50)
+    while ((juce::Time::getMillisecondCounter() < end || blocks.load() < 50) && juce::Time::getMillisecondCounter() < giveUp)
     {
         params.noiseAttack->setValueNotifyingHost (random.nextFloat());
         window->refreshFromProcessor();
@@ -48,6 +48,7 @@ TEST_F (WindowRefreshThreadSafety, TheRefreshReadsWhatTheRenderPublishesWhileBot
     stop.store (true);
     audio.join();
 
+    ASSERT_GE (blocks.load(), 50) << "the audio thread rendered too few blocks in 30 s";
     EXPECT_GT (refreshes, 10);
 
     // With the random steps on, the two knobs show the values the render drew last.

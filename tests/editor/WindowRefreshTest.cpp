@@ -74,8 +74,7 @@ TEST_F (WindowRefreshTest, TheBankBoxWaitsForTheProcessorToTakeTheRescansResult)
     const auto before = bankItems (window->getBankBox());
 
     window->startBankRescan();
-    while (processor->rescanThread.isThreadRunning())
-        juce::Thread::sleep (1);
+    ASSERT_TRUE (processor->rescanThread.waitForThreadToExit (30000)) << "the rescan did not end";
 
     // The rescan thread has ended but its list is not swapped in yet: a tick now used to refill
     // the box from the old list and forget that a refill was due.

@@ -14,11 +14,10 @@ mkdir -p "$work/home"
 export HOME="$work/home"   # the plug-in's documents live under HOME on Linux
 export XDG_DATA_HOME="$HOME/.local/share"   # and its trash there
 
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb=$!
-trap 'kill "$xvfb" 2>/dev/null || true' EXIT
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(cat "$work/display")"
+. "$(dirname "$0")/../support/WindowTestScript.sh"
+xvfb_pid=""
+trap '[ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true' EXIT
+start_virtual_display "$work"
 
 # Window points (the editor opens at 100 %): pulse step 2's upper half, the Pulse XFade knob,
 # the middle of the module strip's slots 0 and 2, the Save button. In the 600 x 500 save dialog: its

@@ -146,6 +146,7 @@ TEST_P (WindowSnapshotTest, TheSelectedOctaveBandIsLit)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P (Scales, WindowSnapshotTest, ::testing::Values (0.5f, 1.0f, 2.0f));
+INSTANTIATE_TEST_SUITE_P (Scales, WindowSnapshotTest, ::testing::Values (0.5f, 1.0f, 2.0f),
+                          [] (const auto& info) { return "At" + std::to_string ((int) std::lround (info.param * 100.0f)) + "Percent"; });
 
 } // namespace mivex::test

@@ -418,6 +418,8 @@ struct CacheAgeCase
     bool readAtStartUp;
 };
 
+void PrintTo (const CacheAgeCase& c, std::ostream* os) { *os << (int) c.ageHours << "Hours"; }
+
 class NewsCacheAgeTest : public NewsServiceTest,
                          public ::testing::WithParamInterface<CacheAgeCase>
 {
@@ -453,7 +455,7 @@ TEST_P (NewsCacheAgeTest, AFreshCacheIsReadAtOnceAndTheDownloadRunsEitherWay)
 
 INSTANTIATE_TEST_SUITE_P (Ages, NewsCacheAgeTest,
                           ::testing::Values (CacheAgeCase { 35.0, true }, CacheAgeCase { 37.0, false }),
-                          [] (const auto& info) { return std::to_string ((int) info.param.ageHours) + "Hours"; });
+                          ::testing::PrintToStringParamName());
 
 //==============================================================================
 struct CacheContentCase
@@ -571,8 +573,10 @@ TEST_F (NewsServiceThreadSafety, RecordsAndTheFlagAreReadWhileTheDownloadLands)
 
     // What the editor does on the message thread while the news thread replaces the records.
     juce::StringArray titlesSeen;
+    const auto giveUp = juce::Time::getMillisecondCounter() + (juce::uint32) downloadBoundMs;
     while (service.isThreadRunning())
     {
+        ASSERT_LT (juce::Time::getMillisecondCounter(), giveUp) << "the download did not end within its bound";
         titlesSeen.addIfNotAlreadyThere (firstTitle (service));
         service.getNumRecords();
         service.hasUnreadNews();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,9 @@ inline std::string convolverCaseName (const ConvolverCase& c)
          + "_length" + std::to_string (c.responseLength)
          + (c.callSize > 0 ? "_calls" + std::to_string (c.callSize) : std::string ("_randomCalls"));
 }
+
+// gtest prints a case by its name, not as the bytes of the struct.
+inline void PrintTo (const ConvolverCase& c, std::ostream* os) { *os << convolverCaseName (c); }
 
 /** At least twenty tail blocks, ending inside a block. */
 inline size_t convolverInputLength (const ConvolverCase& c)

@@ -9,76 +9,76 @@ work="$2"
 rm -rf "$work"
 mkdir -p "$work"
 
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb=$!
+. "$(dirname "$0")/../support/WindowTestScript.sh"
+
+xvfb_pid=""
 gallery_pid=""
 cleanup() {
     [ -n "$gallery_pid" ] && kill "$gallery_pid" 2>/dev/null || true
-    kill "$xvfb" 2>/dev/null || true
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
 }
 trap cleanup EXIT
 
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(cat "$work/display")"
+start_virtual_display "$work"
 
 "$gallery" --documents "$work/documents" --param SequencerVolume=0 --param PulseVolume=0.5 --param NoiseVolume=1 \
     --layout "$work/layout.txt" --report "$work/report.txt" >"$work/gallery.log" 2>&1 &
 gallery_pid=$!
 
-for _ in $(seq 300); do [ -s "$work/layout.txt" ] && [ -s "$work/report.txt" ] && break; sleep 0.1; done
-[ -s "$work/layout.txt" ] || { echo "the gallery window did not show"; cat "$work/gallery.log"; exit 1; }
-sleep 1   # a few refreshes: everything is painted
+# The layout is written once the window shows, the report every 100 ms from then on.
+gallery_shows() { [ -s "$work/layout.txt" ] && [ -s "$work/report.txt" ]; }
+wait_for 30 "the gallery window showing" gallery_shows || { cat "$work/gallery.log"; exit 1; }
 
-import -window root "$work/screenshot.png"
-"$gallery" --check-screenshot "$work/screenshot.png" --layout "$work/layout.txt" >"$work/check.txt"
-
-best_frame() { awk -v id="$1" '$1 == "knob" && $2 == id { sub ("best=", "", $3); print $3 }' "$work/check.txt"; }
-expect_frame() {
-    local id="$1" want="$2" got
-    got="$(best_frame "$id")"
-    if [ -z "$got" ] || [ $((got - want)) -gt 1 ] || [ $((want - got)) -gt 1 ]; then
-        echo "FAIL: $id shows frame ${got:-none}, expected $want"; cat "$work/check.txt"; exit 1
-    fi
-    echo "ok: $id shows frame $got (expected $want)"
+# knobs_show SHOT TOLERANCE ID FRAME...: a screenshot (SHOT.png, its check in SHOT.txt) in which each
+# knob ID shows its FRAME, give or take TOLERANCE frames.
+best_frame() { awk -v id="$2" '$1 == "knob" && $2 == id { sub ("best=", "", $3); print $3 }' "$1"; }
+knobs_show() {
+    local shot="$1" tolerance="$2" id want got
+    shift 2
+    import -window root "$shot.png"
+    "$gallery" --check-screenshot "$shot.png" --layout "$work/layout.txt" >"$shot.txt" || return 1
+    while [ $# -gt 0 ]; do
+        id="$1" want="$2"
+        shift 2
+        got="$(best_frame "$shot.txt" "$id")"
+        [ -n "$got" ] && [ $((got - want)) -le "$tolerance" ] && [ $((want - got)) -le "$tolerance" ] || return 1
+    done
 }
-expect_frame SequencerVolume 0
-expect_frame PulseVolume 64
-expect_frame NoiseVolume 128
+
+# Painted when the screen shows every knob at the frame of its parameter.
+if ! wait_for 30 "each knob showing the frame of its value" \
+        knobs_show "$work/screenshot" 1 SequencerVolume 0 PulseVolume 64 NoiseVolume 128; then
+    cat "$work/screenshot.txt"; exit 1
+fi
+for id in SequencerVolume PulseVolume NoiseVolume; do
+    echo "ok: $id shows frame $(best_frame "$work/screenshot.txt" "$id")"
+done
 
 value_of() { awk -F= -v id="$1" '$1 == id { print $2 }' "$work/report.txt"; }
 before="$(value_of SequencerVolume)"
 
-# Drag the Sequencer Volume knob upwards from its centre.
+# Drag the Sequencer Volume knob upwards from its centre; each move waits until the pointer is there.
 read -r x y w h < <(awk '$1 == "knob" && $2 == "SequencerVolume" { print $3, $4, $5, $6 }' "$work/layout.txt")
 cx=$((x + w / 2)); cy=$((y + h / 2))
-xdotool mousemove "$cx" "$cy"
-sleep 0.2
+xdotool mousemove --sync "$cx" "$cy"
 xdotool mousedown 1
 for step in $(seq 1 12); do
-    xdotool mousemove "$cx" $((cy - step * 8))
-    sleep 0.05
+    xdotool mousemove --sync "$cx" $((cy - step * 8))
 done
 xdotool mouseup 1
 
-# The report is rewritten every 100 ms; give a loaded machine a few seconds.
-after="$before"
-for _ in $(seq 50); do
-    sleep 0.1
-    after="$(value_of SequencerVolume)"
-    awk -v a="$after" -v b="$before" 'BEGIN { exit !(a > b + 0.05) }' && break
-done
-echo "Sequencer Volume: $before -> $after"
-awk -v a="$after" -v b="$before" 'BEGIN { exit !(a > b + 0.05) }' || { echo "FAIL: the drag did not change Sequencer Volume"; exit 1; }
+raised() { awk -v a="$(value_of SequencerVolume)" -v b="$before" 'BEGIN { exit !(a > b + 0.05) }'; }
+wait_for 10 "the drag changing Sequencer Volume (from $before)" raised || exit 1
 
-# The dragged knob now shows the frame of its new value.
-expected=$(awk -v v="$after" 'BEGIN { printf "%d", v * 128 }')
-got=-1
-for _ in $(seq 10); do
-    sleep 0.3
-    import -window root "$work/screenshot-after.png"
-    "$gallery" --check-screenshot "$work/screenshot-after.png" --layout "$work/layout.txt" >"$work/check-after.txt"
-    got=$(awk '$1 == "knob" && $2 == "SequencerVolume" { sub ("best=", "", $3); print $3 }' "$work/check-after.txt")
-    [ $((got - expected)) -le 2 ] && [ $((expected - got)) -le 2 ] && break
-done
-[ $((got - expected)) -le 2 ] && [ $((expected - got)) -le 2 ] || { echo "FAIL: after the drag the knob shows frame $got, expected $expected"; exit 1; }
-echo "ok: after the drag the knob shows frame $got"
+# The dragged knob shows the frame of its new value (read again at each look: the report may
+# have been written while the last moves were still on their way).
+knob_shows_its_value() {
+    after="$(value_of SequencerVolume)"
+    expected=$(awk -v v="$after" 'BEGIN { printf "%d", v * 128 }')
+    knobs_show "$work/screenshot-after" 2 SequencerVolume "$expected"
+}
+if ! wait_for 30 "the dragged knob showing the frame of its value" knob_shows_its_value; then
+    echo "Sequencer Volume: $before -> $after, expected frame $expected"; cat "$work/screenshot-after.txt"; exit 1
+fi
+echo "Sequencer Volume: $before -> $after"
+echo "ok: after the drag the knob shows frame $(best_frame "$work/screenshot-after.txt" SequencerVolume) (expected $expected)"

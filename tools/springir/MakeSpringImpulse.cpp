@@ -11,6 +11,8 @@
 // exactly zero-mean, faded to exact zeros at the end, and scaled to fixed channel energies.
 // Only standard C++; the random generator and its seeds are fixed, so the output is too.
 
+#include "SpringImpulseDesign.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -24,12 +26,10 @@ namespace
 {
 constexpr int sampleRate = 48000;
 constexpr int frameCount = 288000;   // 6 s
-constexpr int channelCount = 2;
+using mivex::springir::channelCount;
+using mivex::springir::channelEnergy;
 constexpr double fullScale = 8388608.0;   // 2^23: 24-bit samples read as value / 2^23
 constexpr double pi = 3.14159265358979323846;
-
-// Sum of squared samples of each channel, left louder.
-constexpr double channelEnergy[channelCount] = { 18.42, 15.80 };
 
 /** splitmix64: small, fast, and the same everywhere. */
 struct Random

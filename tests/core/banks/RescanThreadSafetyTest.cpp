@@ -2,10 +2,12 @@
 // what the host, the editor and the rescan do at once in a session.
 #include "support/BankFolders.h"
 #include "support/ProcessorHarness.h"
+#include "support/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 namespace
@@ -52,11 +54,13 @@ private:
     std::thread thread;
 };
 
-void waitForBlocks (const AudioThread& audio, int count)
+/** Waits for the audio thread to render this many more blocks, for a generous time at most. */
+::testing::AssertionResult waitForBlocks (const AudioThread& audio, int count)
 {
     const int target = audio.blocks.load() + count;
-    while (audio.blocks.load() < target)
-        std::this_thread::yield();
+    if (waitUntil ([&] { return audio.blocks.load() >= target; }, std::chrono::seconds (30)))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "the audio thread did not render " << count << " more blocks in 30 s";
 }
 
 TEST (RescanThreadSafety, RescansWhileRenderingSwapInWholeLists)
@@ -76,8 +80,10 @@ TEST (RescanThreadSafety, RescansWhileRenderingSwapInWholeLists)
 
         // The editor meanwhile: reads the lists, picks banks, learns and saves settings.
         int reads = 0;
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds (60);
         while (processor.rescanThread.isThreadRunning() || reads < 20)
         {
+            ASSERT_LT (std::chrono::steady_clock::now(), giveUp) << "the rescan did not end";
             reads += processor.bankNames.size() > 0 ? 1 : 0;
             processor.params.pulseBank->setValueNotifyingHost ((float) (reads % 4) / 199.0f);
             juce::ignoreUnused (processor.params.pulseBank->getCurrentValueAsText());
@@ -85,16 +91,16 @@ TEST (RescanThreadSafety, RescansWhileRenderingSwapInWholeLists)
             processor.midiLearn.learningIndex = reads % 41;
             processor.saveGlobalSettings();
             processor.midiLearn.savePendingChanges();
-            waitForBlocks (audio, 1);
+            ASSERT_TRUE (waitForBlocks (audio, 1));
         }
 
         ASSERT_TRUE (processor.adoptRescannedBanks());
         EXPECT_EQ (processor.realBankCount, 3 + round);
         EXPECT_EQ (processor.params.pulseBank->getChoiceText (0), "Added 0");
 
-        waitForBlocks (audio, 5);
+        ASSERT_TRUE (waitForBlocks (audio, 5));
         ASSERT_TRUE (processor.bankLoader.waitUntilLoaded (5000));
-        waitForBlocks (audio, 5);
+        ASSERT_TRUE (waitForBlocks (audio, 5));
     }
 
     audio.stop();
@@ -118,7 +124,7 @@ TEST (RescanThreadSafety, DestroyingTheProcessorDuringARescanEndsIt)
             AudioThread audio (*processor);
             samples.getChildFile ("More " + juce::String (round)).getChildFile ("a.zvw").create();
             processor->rescanThread.startThread (juce::Thread::Priority::low);
-            waitForBlocks (audio, round * 3);
+            ASSERT_TRUE (waitForBlocks (audio, round * 3));
         }
 
         processor.reset();   // asks the rescan to stop and waits for it
@@ -179,7 +185,7 @@ TEST (MidiLearnThreadSafety, LearningOnTheAudioThreadWhileTheEditorRemoves)
         processor.midiLearn.remove (*processor.getParameters()[(i * 7) % 41]);
         juce::ignoreUnused (processor.midiLearn.controllerForParameter (i % 41));
         processor.midiLearn.savePendingChanges();
-        waitForBlocks (audio, 1);
+        ASSERT_TRUE (waitForBlocks (audio, 1));
     }
 
     audio.stop();

@@ -354,8 +354,7 @@ TEST_F (ProcessorBanksTest, ARescanThatFindsBanksMakesThemLoadable)
 
     mivex::test::makeBanks (samples, { "Fresh", "Second" });
     processor.rescanThread.startThread();
-    while (processor.rescanThread.isThreadRunning())
-        juce::Thread::sleep (1);
+    ASSERT_TRUE (processor.rescanThread.waitForThreadToExit (30000)) << "the rescan did not end";
 
     EXPECT_TRUE (processor.isRescanPending());
     ASSERT_TRUE (processor.adoptRescannedBanks());

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 
 using namespace vantle;
@@ -173,8 +174,14 @@ TEST (ParameterClasses, ValuesSetFromAnotherThreadReachTheAudioSmootherWithoutRa
     });
 
     float last = 0.0f;
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds (30);
     while (! done.load())
     {
+        if (std::chrono::steady_clock::now() > giveUp)
+        {
+            ADD_FAILURE() << "the writer did not set its 1001 values in 30 s";
+            break;
+        }
         p.takeSmootherTargets();
         last = p.valueSmoother.smoother.next();
         ASSERT_GE (last, 0.0f);

@@ -3,37 +3,21 @@
 #include "editor/widgets/CustomSlider.h"
 #include "editor/widgets/VerticalDragLine.h"
 #include "support/GestureRecorder.h"
+#include "support/StubAudioProcessor.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
 /** A processor that only holds parameters, so that they can tell a host of gestures. */
-class ParameterHolder : public juce::AudioProcessor
+class ParameterHolder : public mivex::test::StubAudioProcessor
 {
 public:
-    ParameterHolder()
+    ParameterHolder() : StubAudioProcessor ("Holder")
     {
         addParameter (level = new juce::AudioParameterFloat ("Level", "Level", 0.0f, 1.0f, 0.25f));
         addParameter (length = new juce::AudioParameterChoice ("Length", "Length", juce::StringArray { "1", "2", "3", "4" }, 0));
     }
-
-    const juce::String getName() const override { return "Holder"; }
-    void prepareToPlay (double, int) override {}
-    void releaseResources() override {}
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return false; }
-    bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
-    void changeProgramName (int, const juce::String&) override {}
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
 
     juce::AudioParameterFloat* level = nullptr;
     juce::AudioParameterChoice* length = nullptr;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <limits>
 
@@ -50,7 +51,12 @@ TEST (ConvolverEngine, NormalisesTheBuiltInResponseByItsLouderChannel)
     ASSERT_TRUE (engine.isReady());
     EXPECT_FALSE (engine.isRebuilding());
     EXPECT_DOUBLE_EQ (engine.getImpulseGain(), expectedNormalisation());
-    EXPECT_NEAR (engine.getImpulseGain(), 0.2330, 0.0005);
+
+    // Normalised, not held at a bound: the louder channel of what the convolvers get has energy 1.
+    const auto ir = mivex::ConvolverEngine::builtInResponse (48000.0);
+    EXPECT_NEAR (energyOf (ir, 0), 1.0, 1.0e-5);
+    EXPECT_LT (energyOf (ir, 1), energyOf (ir, 0));
+
     EXPECT_EQ (engine.getImpulseChannels(), 2);
     EXPECT_EQ (engine.getImpulseLength(), 288000);
     EXPECT_EQ (engine.getImpulseSampleRate(), 48000.0);
@@ -139,8 +145,10 @@ TEST (ConvolverEngine, BackgroundPreparationLeavesTheBufferDryUntilReady)
             buffer.setSample (c, i, 0.001f * (float) i);
 
     // Untouched for as long as the preparation runs, convolved once it is ready.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds (30);
     for (bool convolved = false; ! convolved;)
     {
+        ASSERT_LT (std::chrono::steady_clock::now(), giveUp) << "the engine never convolved after its background preparation";
         juce::AudioBuffer<float> copy (buffer);
         const bool readyBefore = engine.isReady();
         engine.processBlock (copy, 256);
@@ -154,7 +162,7 @@ TEST (ConvolverEngine, BackgroundPreparationLeavesTheBufferDryUntilReady)
 
     EXPECT_TRUE (engine.waitWhileRebuilding());
     EXPECT_EQ (engine.getResampledLength(), 288000);
-    EXPECT_NEAR (engine.getImpulseGain(), 0.2330, 0.0005);
+    EXPECT_DOUBLE_EQ (engine.getImpulseGain(), expectedNormalisation());
 }
 
 TEST (ConvolverEngine, NormalisationEdgeCases)

@@ -1,4 +1,5 @@
 #include "engine/convolution/Convolver.h"
+#include "support/ConvolverCases.h"
 #include "support/DirectConvolution.h"
 
 #include <gtest/gtest.h>
@@ -34,6 +35,11 @@ namespace
 
     struct ThreadedCase { int head, tail, length, callSize, backgroundDelayMs; };
 
+    void PrintTo (const ThreadedCase& c, std::ostream* os)
+    {
+        *os << convolverCaseName ({ c.head, c.tail, c.length, c.callSize }) << "_backgroundDelay" << c.backgroundDelayMs << "ms";
+    }
+
     class ThreadedConvolver : public ::testing::TestWithParam<ThreadedCase> {};
 }
 
@@ -66,7 +72,8 @@ INSTANTIATE_TEST_SUITE_P (Cases, ThreadedConvolver, ::testing::Values (
     ThreadedCase { 16, 64, 2000, 0, 2 },
     ThreadedCase { 64, 512, 5000, 300, 1 },
     ThreadedCase { 256, 8192, 288000, 256, 0 },
-    ThreadedCase { 256, 8192, 40000, 0, 3 }));
+    ThreadedCase { 256, 8192, 40000, 0, 3 }),
+    ::testing::PrintToStringParamName());
 
 TEST (Convolver, HeldTailThreadNeverHangsTheAudioAndCountsEveryDroppedTail)
 {

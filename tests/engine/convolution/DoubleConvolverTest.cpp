@@ -44,7 +44,7 @@ TEST_P (DoubleConvolverAgainstDirect, MatchesDirectConvolution)
 }
 
 INSTANTIATE_TEST_SUITE_P (Cases, DoubleConvolverAgainstDirect, ::testing::ValuesIn (convolverCases()),
-                          [] (const auto& testCase) { return convolverCaseName (testCase.param); });
+                          ::testing::PrintToStringParamName());
 
 TEST (DoubleConvolver, BlockSizesBecomePowersOfTwo)
 {

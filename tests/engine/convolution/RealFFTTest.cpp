@@ -52,6 +52,12 @@ namespace
 
     struct Case { Signal signal; int size; };
 
+    void PrintTo (const Case& c, std::ostream* os)
+    {
+        const char* names[] = { "impulseAtZero", "impulseLater", "constant", "random" };
+        *os << names[(int) c.signal] << "Of" << c.size;
+    }
+
     class RealFFTAgainstDft : public ::testing::TestWithParam<Case> {};
 }
 
@@ -94,7 +100,8 @@ INSTANTIATE_TEST_SUITE_P (Signals, RealFFTAgainstDft, ::testing::Values (
     Case { Signal::impulseLater, 4 },  Case { Signal::impulseLater, 64 },  Case { Signal::impulseLater, 2048 },
     Case { Signal::constant, 2 },      Case { Signal::constant, 32 },      Case { Signal::constant, 4096 },
     Case { Signal::random, 2 },        Case { Signal::random, 8 },         Case { Signal::random, 128 },
-    Case { Signal::random, 512 },      Case { Signal::random, 8192 }));
+    Case { Signal::random, 512 },      Case { Signal::random, 8192 }),
+    ::testing::PrintToStringParamName());
 
 TEST (RealFFT, ImpulseAndConstantGiveTheirExactSpectra)
 {

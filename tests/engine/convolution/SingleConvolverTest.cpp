@@ -34,7 +34,7 @@ TEST_P (SingleConvolverAgainstDirect, MatchesDirectConvolution)
 }
 
 INSTANTIATE_TEST_SUITE_P (Cases, SingleConvolverAgainstDirect, ::testing::ValuesIn (convolverCases()),
-                          [] (const auto& testCase) { return convolverCaseName (testCase.param); });
+                          ::testing::PrintToStringParamName());
 
 TEST (SingleConvolver, OneSampleCallsEqualWholeBlockCalls)
 {

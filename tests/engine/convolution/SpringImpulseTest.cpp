@@ -1,5 +1,6 @@
 #include "engine/convolution/RealFFT.h"
 #include "support/SpringImpulseFile.h"
+#include "tools/springir/SpringImpulseDesign.h"
 
 #include <gtest/gtest.h>
 
@@ -46,8 +47,27 @@ TEST (SpringImpulse, LeftIsLouderAndBothAreZeroMean)
         EXPECT_EQ (sum, 0) << "channel " << c;
     }
 
-    EXPECT_NEAR (energy[0], 18.42, 0.01);
-    EXPECT_NEAR (energy[1], 15.80, 0.01);
+    EXPECT_GT (energy[0], energy[1]);
+}
+
+TEST (SpringImpulse, EachChannelHasTheEnergyItsGeneratorScaledItTo)
+{
+    // The generator scales each channel to exactly its design energy E, then rounds it to 24 bits.
+    // Every sample is then off by d = 2.5 steps at most (half a step of rounding, one of the
+    // zero-sum correction, one for another maths library), so by Cauchy-Schwarz the file's sum of
+    // squares is E within 2 sqrt (E N) d + N d^2.
+    const SpringImpulseFile wav;
+    const double n = (double) wav.frames(), d = 2.5 / 8388608.0;
+
+    for (int c = 0; c < 2; ++c)
+    {
+        double energy = 0.0;
+        for (size_t i = 0; i < wav.frames(); ++i)
+            energy += (double) wav.value (c, i) * wav.value (c, i);
+
+        const double designed = mivex::springir::channelEnergy[c];
+        EXPECT_NEAR (energy, designed, 2.0 * std::sqrt (designed * n) * d + n * d * d) << "channel " << c;
+    }
 }
 
 TEST (SpringImpulse, StartsAtOnceAndEndsInExactSilence)

@@ -116,6 +116,12 @@ namespace
 
     struct EndToEndCase { double rate; int block; int preDelay; float lowPassHz, highPassHz; int callSize; };
 
+    void PrintTo (const EndToEndCase& c, std::ostream* os)
+    {
+        *os << (int) c.rate << "Hz_block" << c.block << "_preDelay" << c.preDelay << "_lowPass" << (int) c.lowPassHz
+            << "_highPass" << (int) c.highPassHz << "_calls" << c.callSize;
+    }
+
     class SpringEndToEnd : public ::testing::TestWithParam<EndToEndCase> {};
 }
 
@@ -147,7 +153,8 @@ INSTANTIATE_TEST_SUITE_P (Cases, SpringEndToEnd, ::testing::Values (
     EndToEndCase { 48000.0, 256, 0, 20000.0f, 20.0f, 256 },
     EndToEndCase { 48000.0, 256, 7, 3000.0f, 200.0f, 100 },
     EndToEndCase { 44100.0, 1024, 480, 20000.0f, 20.0f, 1024 },
-    EndToEndCase { 96000.0, 512, 1, 8000.0f, 100.0f, 512 }));
+    EndToEndCase { 96000.0, 512, 1, 8000.0f, 100.0f, 512 }),
+    ::testing::PrintToStringParamName());
 
 TEST (SpringEffect, PreDelayIsExactAtWholeSamples)
 {

@@ -4,6 +4,7 @@
 #include "formats/clap/ClapAdapter.h"
 #include "hosting/clap/ClapEvents.h"
 #include "hosting/clap/ClapHost.h"
+#include "support/StubAudioProcessor.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +20,7 @@ namespace
 
     /** Records every processBlock call; optionally changes a parameter as the processor's own
         audio code would (a learned MIDI controller). */
-    class RecordingProcessor : public juce::AudioProcessor
+    class RecordingProcessor : public StubAudioProcessor
     {
     public:
         struct Call
@@ -35,7 +36,7 @@ namespace
         };
 
         RecordingProcessor()
-            : juce::AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true))
+            : StubAudioProcessor ("Recorder", BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true))
         {
             addParameter (gain = new juce::AudioParameterFloat ({ "Gain", 1 }, "Gain", 0.0f, 1.0f, 0.25f));
             addParameter (mode = new juce::AudioParameterChoice ({ "Mode", 1 }, "Mode", { "A", "B", "C" }, 1));
@@ -46,7 +47,6 @@ namespace
         static RecordingProcessor* latest;
         static juce::AudioProcessor* create() { return latest = new RecordingProcessor(); }
 
-        const juce::String getName() const override { return "Recorder"; }
         void prepareToPlay (double rate, int block) override { preparedRate = rate; preparedBlock = block; }
         void releaseResources() override { ++releases; }
 
@@ -97,16 +97,8 @@ namespace
                 midiBuffer.addEvent (bytes.data(), (int) bytes.size(), position);
         }
 
-        double getTailLengthSeconds() const override { return 0.0; }
         bool acceptsMidi() const override { return true; }
         bool producesMidi() const override { return true; }
-        juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-        bool hasEditor() const override { return false; }
-        int getNumPrograms() override { return 1; }
-        int getCurrentProgram() override { return 0; }
-        void setCurrentProgram (int) override {}
-        const juce::String getProgramName (int) override { return {}; }
-        void changeProgramName (int, const juce::String&) override {}
 
         void getStateInformation (juce::MemoryBlock& destination) override
         {

@@ -1,13 +1,14 @@
-// The gui extension of MIVEX.clap, loaded into this process through clap_entry and driven in
-// the order the interface documents: is_api_supported, create, set_scale, can_resize, get_size,
-// set_parent, show, (hide, show, set_size), destroy; with the host's timers and descriptors.
+// The gui extension of MIVEX.clap, loaded into this process through clap_entry (the tests' one
+// module fixture) and driven in the order the interface documents: is_api_supported, create,
+// set_scale, can_resize, get_size, set_parent, show, (hide, show, set_size), destroy; with the
+// host's timers and descriptors.
 
 #include "formats/clap/ClapGuiInterface.h"
+#include "support/LoadedClapModule.h"
 #include "support/TemporaryHome.h"
 
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
 #include <poll.h>
 
 // Xlib's macros (None, Bool, Status) must not reach gtest's headers, so it comes last.
@@ -97,9 +98,15 @@ private:
 class ClapGuiCallOrder : public ::testing::Test
 {
 protected:
-    mivex::test::TemporaryHome home;
-    void* library = nullptr;
-    const clap_plugin_entry_t* entry = nullptr;
+    static void SetUpTestSuite()
+    {
+        std::string error;
+        ASSERT_TRUE (mivex::test::LoadedClapModule::instance().open (MIVEX_CLAP_PATH, error)) << error;
+    }
+
+    static void TearDownTestSuite() { mivex::test::LoadedClapModule::instance().close(); }
+
+    mivex::test::TemporaryHome home; // each test's documents, apart from the other tests'
     const clap_plugin_t* plugin = nullptr;
     const clap_plugin_gui_t* gui = nullptr;
     Display* display = nullptr; // the host's connection, open for the whole test
@@ -111,12 +118,7 @@ protected:
         display = XOpenDisplay (nullptr);
         ASSERT_NE (display, nullptr);
         mivex::windowhost::BareXServer::createWindowManagerAtoms (display);
-
-        library = ::dlopen (MIVEX_CLAP_PATH, RTLD_NOW | RTLD_LOCAL);
-        ASSERT_NE (library, nullptr) << ::dlerror();
-        entry = static_cast<const clap_plugin_entry_t*> (::dlsym (library, "clap_entry"));
-        ASSERT_NE (entry, nullptr);
-        ASSERT_TRUE (entry->init (MIVEX_CLAP_PATH));
+        ASSERT_NE (mivex::test::LoadedClapModule::instance().clap, nullptr);
     }
 
     void TearDown() override
@@ -124,9 +126,6 @@ protected:
         if (plugin != nullptr)
             plugin->destroy (plugin);
         hostObject.reset();
-        if (entry != nullptr)
-            entry->deinit();
-        // The module stays loaded: JUCE's statics live until the process ends, as in most hosts.
         if (display != nullptr)
             XCloseDisplay (display);
     }
@@ -141,9 +140,9 @@ protected:
 
     void makePlugin (const GuiHost& host)
     {
-        auto* factory = static_cast<const clap_plugin_factory_t*> (entry->get_factory (CLAP_PLUGIN_FACTORY_ID));
-        ASSERT_NE (factory, nullptr);
-        plugin = factory->create_plugin (factory, host.get(), factory->get_plugin_descriptor (factory, 0)->id);
+        const auto& module = *mivex::test::LoadedClapModule::instance().clap;
+        const auto* factory = &module.factory();
+        plugin = factory->create_plugin (factory, host.get(), module.descriptor()->id);
         ASSERT_NE (plugin, nullptr);
         ASSERT_TRUE (plugin->init (plugin));
         gui = static_cast<const clap_plugin_gui_t*> (plugin->get_extension (plugin, CLAP_EXT_GUI));
@@ -186,6 +185,39 @@ protected:
             for (const auto& [id, period] : std::map<clap_id, uint32_t> (host.timers))
                 timerExt->on_timer (plugin, id);
         }
+    }
+
+    /** The host's main loop until done() holds, for ten seconds at most; false if it never did. */
+    template <typename Condition>
+    bool pumpUntil (GuiHost& host, Condition done)
+    {
+        const auto giveUp = Clock::now() + std::chrono::seconds (10);
+        while (! done())
+        {
+            if (Clock::now() >= giveUp)
+                return false;
+            pump (host, 20);
+        }
+        return true;
+    }
+
+    /** How many windows inside the given one the server shows (mapped, with a mapped parent). */
+    int viewableChildren (Window parent) const
+    {
+        Window root, parentOfParent, *children = nullptr;
+        unsigned count = 0;
+        if (! XQueryTree (display, parent, &root, &parentOfParent, &children, &count))
+            return 0;
+        int viewable = 0;
+        for (unsigned i = 0; i < count; ++i)
+        {
+            XWindowAttributes attributes {};
+            if (XGetWindowAttributes (display, children[i], &attributes) && attributes.map_state == IsViewable)
+                ++viewable;
+        }
+        if (children != nullptr)
+            XFree (children);
+        return viewable;
     }
 };
 
@@ -252,7 +284,7 @@ TEST_F (ClapGuiCallOrder, EmbeddedX11EditorThroughTheWholeSequence)
 
     // 5. show, with the host's loop running.
     ASSERT_TRUE (gui->show (plugin));
-    pump (host, 300);
+    ASSERT_TRUE (pumpUntil (host, [&] { return viewableChildren (parent) > 0; })) << "the editor never showed in the host's window";
 
     Window root, parentOfParent, *children = nullptr;
     unsigned count = 0;
