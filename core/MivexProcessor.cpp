@@ -1,5 +1,4 @@
 #include "core/MivexProcessor.h"
-#include "editor/MivexEditor.h"
 
 #include <algorithm>
 #include <iterator>
@@ -17,6 +16,9 @@ namespace
     constexpr int bankLoadWaitMs = 3000;
 
     constexpr double dcBlockerHz = 15.9;
+
+    // Set once when the program or module that holds the editor loads; read on the message thread.
+    std::atomic<MivexProcessor::EditorFactory> editorFactory { nullptr };
 }
 
 MivexProcessor::MivexProcessor()
@@ -163,11 +165,20 @@ bool MivexProcessor::acceptsMidi() const            { return true; }
 bool MivexProcessor::producesMidi() const           { return true; }
 bool MivexProcessor::isMidiEffect() const           { return false; }
 
-bool MivexProcessor::hasEditor() const { return true; }
+void MivexProcessor::registerEditorFactory (EditorFactory factory) noexcept
+{
+    editorFactory.store (factory, std::memory_order_release);
+}
+
+bool MivexProcessor::hasEditor() const
+{
+    return editorFactory.load (std::memory_order_acquire) != nullptr;
+}
 
 juce::AudioProcessorEditor* MivexProcessor::createEditor()
 {
-    return new MivexEditor (*this);
+    const auto factory = editorFactory.load (std::memory_order_acquire);
+    return factory != nullptr ? factory (*this) : nullptr;
 }
 
 int MivexProcessor::getNumPrograms()                               { return 1; }

@@ -56,6 +56,12 @@ public:
     bool producesMidi() const override;
     bool isMidiEffect() const override;
 
+    /** The editor comes from the factory that editor/ registers (the deliverables and the
+        editor's tests link its registration); with none registered the processor has no editor,
+        so the core links without editor/. */
+    using EditorFactory = juce::AudioProcessorEditor* (*) (MivexProcessor&);
+    static void registerEditorFactory (EditorFactory factory) noexcept;
+
     bool hasEditor() const override;
     juce::AudioProcessorEditor* createEditor() override;
 

@@ -10,9 +10,9 @@ namespace mivex
 {
 
 MivexEditor::MivexEditor (MivexProcessor& p)
-    : juce::AudioProcessorEditor (p), processor (p)
+    : juce::AudioProcessorEditor (p), mivexProcessor (p)
 {
-    setLookAndFeel (processor.lookAndFeel.get());
+    setLookAndFeel (mivexProcessor.lookAndFeel.get());
 
     // The host may resize the editor; the corner is JUCE's, drawn by our look-and-feel.
     setResizable (true, true);
@@ -20,10 +20,10 @@ MivexEditor::MivexEditor (MivexProcessor& p)
     getConstrainer()->setFixedAspectRatio (aspectRatio);
 
     // No window exists yet, so this resize only sets the editor's own bounds.
-    setSize (sizeForScale (processor.windowScale).getWidth(), sizeForScale (processor.windowScale).getHeight());
+    setSize (sizeForScale (mivexProcessor.windowScale).getWidth(), sizeForScale (mivexProcessor.windowScale).getHeight());
     setOpaque (true);
 
-    window = std::make_unique<MivexPluginWindow> (processor, *this);
+    window = std::make_unique<MivexPluginWindow> (mivexProcessor, *this);
     addAndMakeVisible (*window);
 
     // Starts the save timer as well: the settings are written once shortly after every opening.
@@ -42,7 +42,7 @@ MivexEditor::~MivexEditor()
     if (isTimerRunning())
     {
         stopTimer();
-        processor.saveGlobalSettings();
+        mivexProcessor.saveGlobalSettings();
     }
 
     if (resizableCorner != nullptr)
@@ -104,7 +104,7 @@ juce::Rectangle<int> MivexEditor::nearestAllowedSize (int width, int height)
 void MivexEditor::applyScale()
 {
     const double scale = juce::jlimit (minimumScale, maximumScale, (double) getWidth() / (double) designWidth);
-    processor.windowScale = scale;
+    mivexProcessor.windowScale = scale;
     lastAllowedSize = getLocalBounds();
 
     window->setTransform (juce::AffineTransform::scale ((float) scale));
@@ -117,7 +117,7 @@ void MivexEditor::applyScale()
 
 void MivexEditor::resetToDesignSize()
 {
-    processor.windowScale = 1.0;
+    mivexProcessor.windowScale = 1.0;
     setSize (designWidth, designHeight);
     repaint();
     if (window != nullptr)
@@ -141,7 +141,7 @@ void MivexEditor::timerCallback()
     if (getTimerInterval() == resetDelayMs)
         resetToDesignSize();
 
-    processor.saveGlobalSettings();
+    mivexProcessor.saveGlobalSettings();
     stopTimer();
 }
 

@@ -53,7 +53,7 @@ private:
     juce::Rectangle<int> nearestAllowedSize (int width, int height);
 
     std::unique_ptr<MivexPluginWindow> window;
-    MivexProcessor& processor;
+    MivexProcessor& mivexProcessor;   // the processor as MIVEX's own (the base holds it as any processor)
     juce::Rectangle<int> lastAllowedSize; // the size the scale was last applied at
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MivexEditor)

@@ -31,11 +31,11 @@ ComboboxSubmenu::ComboboxSubmenu (const juce::String& productName, const juce::S
 
 ComboboxSubmenu::~ComboboxSubmenu() = default;
 
-void ComboboxSubmenu::setMenuLookAndFeel (juce::LookAndFeel* lookAndFeel)
+void ComboboxSubmenu::setMenuLookAndFeel (juce::LookAndFeel* menuLookAndFeel)
 {
-    if (&nameLabel.getLookAndFeel() != lookAndFeel)
-        nameLabel.setLookAndFeel (lookAndFeel);
-    menu.setLookAndFeel (lookAndFeel);
+    if (&nameLabel.getLookAndFeel() != menuLookAndFeel)
+        nameLabel.setLookAndFeel (menuLookAndFeel);
+    menu.setLookAndFeel (menuLookAndFeel);
 }
 
 void ComboboxSubmenu::lookAndFeelChanged() { menu.setLookAndFeel (&getLookAndFeel()); }

@@ -6,11 +6,7 @@ namespace vantle
 {
 namespace
 {
-#ifdef JucePlugin_Name
-    const char* const productName = JucePlugin_Name;
-#else
     const char* const productName = "MIVEX";
-#endif
 }
 
 std::shared_ptr<SharedData> SharedData::getInstance()
@@ -151,8 +147,8 @@ void SharedData::run()
 {
     while (! threadShouldExit())
     {
-        float brightness, contrast;
-        juce::uint64 request;
+        float brightness = 0.0f, contrast = 0.0f;   // set with the waiters they serve
+        juce::uint64 request = 0;
         std::vector<Waiter> served;
         {
             const std::lock_guard<std::mutex> lock (requestLock);

@@ -211,8 +211,8 @@ private:
 };
 
 //==============================================================================
-VantleKnob::VantleKnob (const juce::String& componentName)
-    : juce::Slider (componentName)
+VantleKnob::VantleKnob (const juce::String& sliderName)
+    : juce::Slider (sliderName)
 {
     lockPicture = ToolkitArt::loadImage ("lockClosed.png");
     lockIcon.setImage (lockPicture, juce::RectanglePlacement::centred);

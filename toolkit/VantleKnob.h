@@ -28,7 +28,7 @@ public:
         plain = 4           // no display and no value editing
     };
 
-    explicit VantleKnob (const juce::String& componentName = {});
+    explicit VantleKnob (const juce::String& sliderName = {});
     ~VantleKnob() override;
 
     void setUp (juce::RangedAudioParameter* parameter, const juce::Image& filmstrip, int frameCount, int x, int y);

@@ -8,7 +8,7 @@ class VantleLabel : public juce::Label
 {
 public:
     VantleLabel() = default;
-    VantleLabel (const juce::String& componentName, const juce::String& text) : juce::Label (componentName, text) {}
+    VantleLabel (const juce::String& labelName, const juce::String& text) : juce::Label (labelName, text) {}
 
     std::function<void()> onClick;
 

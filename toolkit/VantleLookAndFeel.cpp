@@ -57,7 +57,7 @@ VantleLookAndFeel::VantleLookAndFeel()
     typefaces();
     setUsingNativeAlertWindows (true);
 
-    const std::pair<int, juce::uint32> colours[] = {
+    const std::pair<int, juce::uint32> colourTable[] = {
         { juce::PopupMenu::backgroundColourId, 0x00000000 },
         { juce::PopupMenu::textColourId, 0xff202020 },
         { juce::PopupMenu::highlightedBackgroundColourId, 0xffd2d2d2 },
@@ -91,7 +91,7 @@ VantleLookAndFeel::VantleLookAndFeel()
         { juce::Slider::trackColourId, 0xff35495e },
         { juce::Slider::backgroundColourId, 0xff18191a },
     };
-    for (auto [id, argb] : colours)
+    for (auto [id, argb] : colourTable)
         setColour (id, juce::Colour (argb));
 }
 

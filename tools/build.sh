@@ -1,6 +1,10 @@
 #!/usr/bin/env bash
-# Configures and builds everything into ./build (Release).
+# Configures ./build (Release) and builds everything, or only the targets given as arguments.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release
-cmake --build build --parallel "$(nproc)"
+if [ "$#" -gt 0 ]; then
+    cmake --build build --parallel "$(nproc)" --target "$@"
+else
+    cmake --build build --parallel "$(nproc)"
+fi

@@ -2,16 +2,17 @@
 # Sets up, builds and runs the whole test suite, then the ThreadSanitizer tests and a bounded
 # fuzzing run of the readers of outside data (this is what CI runs).
 #
-# ThreadSanitizer: build-tsan (clang, MIVEX_SANITIZER=thread) runs the tests of tsan_filter below:
+# ThreadSanitizer: build-tsan (clang, MIVEX_SANITIZER=thread) runs the tests of tsan_filter below,
+# in both test programs of the product (mivex_tests, and mivex_editor_tests for the editor's):
 # the convolvers' hand-over between the audio thread and their tail threads (including a slowed
-# and a held tail thread), and every suite whose name ends in "ThreadSafety" (the bank rescan
-# while rendering, destruction during a rescan, the bank loader, MIDI learning, the editor's refresh
-# while rendering). To add tests to
-# this run, name their suite ...ThreadSafety or add a pattern to tsan_filter; MIVEX_TSAN_FILTER
-# replaces the filter for one run.
+# and a held tail thread), the process's one preparation thread, and every suite whose name ends
+# in "ThreadSafety" (the bank rescan while rendering, destruction during a rescan, the bank loader,
+# MIDI learning, the editor's refresh while rendering). To add tests to this run, name their suite
+# ...ThreadSafety or add a pattern to tsan_filter; MIVEX_TSAN_FILTER replaces the filter for one run.
 #
-# AddressSanitizer: build-asan (clang, MIVEX_SANITIZER=address, with UBSan) builds the CLAP and VST2
-# deliverables and the render host, and renders through both entries; any report fails the run.
+# AddressSanitizer: build-asan (clang, MIVEX_SANITIZER=address, with UBSan) builds the product, the
+# tools and the benchmarks (so that clang sees every file of ours, as GCC does in build/), and
+# renders through the CLAP and VST2 entries; any report fails the run.
 #
 # Fuzzing: build-fuzz (clang, MIVEX_SANITIZER=fuzzer, ASan and UBSan) runs each libFuzzer target
 # of tests/fuzz for MIVEX_FUZZ_SECONDS (default 30) from the seeds in tests/fuzz/corpus/<target>;
@@ -21,7 +22,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 tools/setup.sh
-tools/build.sh
+tools/build.sh   # everything: the deliverables, the tools, the tests and the benchmarks
 # Tests that need a screen start their own Xvfb; every other test stays off any X server (JUCE
 # opens ":0" when DISPLAY is unset, which may be one of those short-lived servers).
 export DISPLAY=:1999
@@ -32,20 +33,23 @@ sanitized=(-G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang -
            -DMIVEX_BUILD_BENCHMARKS=OFF -DMIVEX_BUILD_TOOLS=OFF)
 
 # ThreadSanitizer. A build-tsan configured another way (an older compiler choice) starts afresh.
-tsan_filter='Convolver.*:*ThreadedConvolver*:ConvolverEngine.*:SpringEffect.*:*SpringEndToEnd*:*ThreadSafety.*'
+tsan_filter='Convolver.*:*ThreadedConvolver*:ConvolverEngine.*:PreparationThread.*:SpringEffect.*:*SpringEndToEnd*:*ThreadSafety.*'
 if [ -f build-tsan/CMakeCache.txt ] && ! grep -q '^MIVEX_SANITIZER:STRING=thread$' build-tsan/CMakeCache.txt; then
     rm -rf build-tsan
 fi
 cmake -S . -B build-tsan "${sanitized[@]}" -DMIVEX_SANITIZER=thread
-cmake --build build-tsan --parallel "$jobs" --target mivex_tests
-TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
-    build-tsan/tests/mivex_tests --gtest_filter="${MIVEX_TSAN_FILTER:-$tsan_filter}"
+cmake --build build-tsan --parallel "$jobs" --target mivex_tests mivex_editor_tests
+for program in mivex_tests mivex_editor_tests; do
+    TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
+        "build-tsan/tests/$program" --gtest_filter="${MIVEX_TSAN_FILTER:-$tsan_filter}"
+done
 
 # AddressSanitizer with UBSan: the deliverables built with MIVEX_SANITIZER=address, rendered
 # through the CLAP and the VST2 entry (with notes, so the pulse and noise paths run) by the
 # render host built the same way. Any report stops the run.
-cmake -S . -B build-asan "${sanitized[@]}" -DMIVEX_BUILD_TOOLS=ON -DMIVEX_BUILD_TESTS=OFF -DMIVEX_SANITIZER=address
-cmake --build build-asan --parallel "$jobs" --target mivex_clap mivex_plugin_VST mivex-render mivex-demo-banks
+cmake -S . -B build-asan "${sanitized[@]}" -DMIVEX_BUILD_TOOLS=ON -DMIVEX_BUILD_BENCHMARKS=ON -DMIVEX_BUILD_TESTS=OFF \
+      -DMIVEX_SANITIZER=address
+cmake --build build-asan --parallel "$jobs"
 asan_home="$(mktemp -d)"   # the plug-in's documents folder lives under HOME: never the user's
 for format in clap vst2; do
     plugin=build-asan/formats/clap/MIVEX.clap

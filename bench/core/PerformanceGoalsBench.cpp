@@ -426,7 +426,6 @@ namespace
 
     void GoalParallelInstances (benchmark::State& state)
     {
-        constexpr int blockSize = parallelBlockSize;
         constexpr int instances = 16;
 
         // Mean block time of each of `count` instances, each paced on its own thread.

@@ -116,26 +116,26 @@ int EchoEffect::memoryLengthFor (double rate) noexcept
     return juce::jmax (1, (int) std::ceil (longest * rate) + 2);
 }
 
-EchoEffect::ReadPoint EchoEffect::readPointFor (int writeIndex, double delaySamples, int memoryLength) noexcept
+EchoEffect::ReadPoint EchoEffect::readPointFor (int writeIndex, double delaySamples, int memorySamples) noexcept
 {
     // In double precision and wrapped both ways: in single precision a position just below
     // the memory's end rounds up to the end itself, one past the last sample.
     // The read point lies within one memory length behind the write point but for the longest
     // delays: there one addition does what the library's remainder does.
-    const double length = (double) memoryLength;
+    const double length = (double) memorySamples;
     double position = (double) writeIndex - delaySamples;
 
     if (position < -length || position >= length)
         position = std::fmod (position, length);
 
     if (position < 0.0)
-        position += memoryLength;
-    if (position >= memoryLength)
+        position += memorySamples;
+    if (position >= memorySamples)
         position = 0.0;
 
     ReadPoint point;
-    point.index = std::min ((int) position, memoryLength - 1);
-    point.next = point.index + 1 < memoryLength ? point.index + 1 : 0;
+    point.index = std::min ((int) position, memorySamples - 1);
+    point.next = point.index + 1 < memorySamples ? point.index + 1 : 0;
     point.fraction = position - (double) point.index;
     return point;
 }

@@ -58,7 +58,7 @@ public:
     void process (float* left, float* right, int numSamples, LinearSmoother& mix, LinearSmoother& enable) noexcept;
 
     /** The share of its input that process passes straight through now (see throughGain). */
-    float dryPathGain (const LinearSmoother& enable) const noexcept { return throughGain (mixGains.getDryGain(), enable); }
+    float dryPathGain (const LinearSmoother& enableParameter) const noexcept { return throughGain (mixGains.getDryGain(), enableParameter); }
 
     //==============================================================================
     /** Samples per channel that hold the longest delay at 96 kHz. The memory itself holds the

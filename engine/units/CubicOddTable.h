@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cmath>
+#include <cstddef>
 
 namespace mivex
 {
@@ -63,7 +64,7 @@ struct CubicOddTable
         float centre;
     };
 
-    Row rows[intervals];
+    Row rows[static_cast<std::size_t> (intervals)];
 };
 
 } // namespace mivex

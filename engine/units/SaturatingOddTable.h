@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cmath>
+#include <cstddef>
 
 namespace mivex
 {
@@ -41,7 +42,7 @@ struct SaturatingOddTable
         return (float) (x < 0.0 ? -r : r);
     }
 
-    double coefficients[intervals][degree + 1] {};
+    double coefficients[static_cast<std::size_t> (intervals)][static_cast<std::size_t> (degree + 1)] {};
 };
 
 } // namespace mivex

@@ -109,6 +109,9 @@ typedef struct AAXStandInPlugin
 
 typedef const AAXStandInPlugin* (*AAXStandInEntryProc) (uint32_t interfaceVersion);
 
+/* The entry point, which the plug-in library defines (see the top of this file). */
+const AAXStandInPlugin* AAXStandIn_GetPlugin (uint32_t interfaceVersion);
+
 #ifdef __cplusplus
 }
 #endif

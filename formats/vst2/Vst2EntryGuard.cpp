@@ -148,6 +148,10 @@ namespace
 }
 } // namespace mivex::vst2
 
+// The module's one entry, which hosts find by name; declared here, as the interface's headers
+// leave it to the plug-in.
+extern "C" __attribute__ ((visibility ("default"))) AEffect* VSTPluginMain (audioMasterCallback audioMaster);
+
 extern "C" __attribute__ ((visibility ("default"))) AEffect* VSTPluginMain (audioMasterCallback audioMaster)
 {
     using namespace mivex::vst2;

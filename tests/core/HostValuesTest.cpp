@@ -61,7 +61,9 @@ TEST (HostValues, NoParameterTakesAValueThatIsNoNumber)
             EXPECT_LE (after, 1.0f);
 
             if (! std::isfinite (hostile))
+            {
                 EXPECT_EQ (after, before);
+            }
 
             if (auto* f = dynamic_cast<vantle::VantleParameterFloat*> (parameter))
             {

@@ -98,7 +98,9 @@ TEST (ParameterTable, NamesIdsClassesDefaultsAndVersionHints)
             case Kind::choice:
                 EXPECT_NE (dynamic_cast<vantle::VantleParameterChoice*> (p), nullptr);
                 if (row.numChoices > 0)
+                {
                     EXPECT_EQ (p->getNumSteps(), row.numChoices);
+                }
                 EXPECT_TRUE (p->isDiscrete());
                 break;
         }

@@ -13,7 +13,6 @@ TEST (ProcessorLifecycle, HostFacingAnswers)
     EXPECT_TRUE (p.acceptsMidi());
     EXPECT_TRUE (p.producesMidi());
     EXPECT_FALSE (p.isMidiEffect());
-    EXPECT_TRUE (p.hasEditor());
     EXPECT_EQ (p.getTailLengthSeconds(), 0.0);
     EXPECT_EQ (p.getNumPrograms(), 1);
     EXPECT_EQ (p.getCurrentProgram(), 0);
@@ -25,6 +24,15 @@ TEST (ProcessorLifecycle, HostFacingAnswers)
     EXPECT_EQ (p.getBus (false, 0)->getName(), "Output");
     EXPECT_EQ (p.getBusCount (true), 0);
     EXPECT_EQ (p.getTotalNumOutputChannels(), 2);
+}
+
+// The core links without the editor; the deliverables and the editor's tests register it.
+TEST (ProcessorLifecycle, WithNoEditorRegisteredThereIsNone)
+{
+    ProcessorHarness harness;
+
+    EXPECT_FALSE (harness.processor->hasEditor());
+    EXPECT_EQ (harness.processor->createEditor(), nullptr);
 }
 
 TEST (ProcessorLifecycle, BusLayouts)

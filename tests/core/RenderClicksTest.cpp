@@ -124,7 +124,9 @@ TEST (RenderClicks, AReorderedChainFadesIntoTheNewOrder)
 
         EXPECT_LE (clickRatio (out, blocks (change, 2), context), 3.0) << where;
         if (row.echoOfTheChange)
+        {
             EXPECT_LE (clickRatio (out, blocks (change + echoDelayBlocks - 1, 4), context), 3.0) << where << ", the echo's repeat";
+        }
     }
 }
 

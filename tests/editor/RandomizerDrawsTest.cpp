@@ -73,7 +73,9 @@ TEST (RandomizerDraws, KnobValuesStayInsideTheirRanges)
         }
 
         if (c.parameter == params.noiseAttack)   // a long attack needs two heads: about a quarter of the time
+        {
             EXPECT_NEAR (longAttacks, 1000 * 0.25 * 0.8, 60);
+        }
     }
 
     EXPECT_FALSE (randomizerDraws::ownRange (params, params.echoMix, random).has_value());

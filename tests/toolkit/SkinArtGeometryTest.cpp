@@ -128,7 +128,9 @@ TEST (SkinArt, WindowButtonsPadlocksAndIconsAreEmbeddedAtTheirSizes)
         auto xml = juce::parseXML (juce::String::fromUTF8 ((const char*) file->data, (int) file->size));
         ASSERT_NE (xml, nullptr);
         if (svg.viewBox != nullptr)
+        {
             EXPECT_EQ (xml->getStringAttribute ("viewBox"), svg.viewBox);
+        }
         // Recoloured by the code: every fill is pure black.
         for (auto* path : xml->getChildWithTagNameIterator ("path"))
             EXPECT_TRUE (! path->hasAttribute ("fill") || path->getStringAttribute ("fill") == "#000000");

@@ -193,7 +193,9 @@ TEST (MidiLearnThreadSafety, LearningOnTheAudioThreadWhileTheEditorRemoves)
     const auto& map = processor.midiLearn;
     for (int c = 0; c < 128; ++c)
         if (const int p = map.parameterForController (c); p >= 0)
+        {
             EXPECT_EQ (map.controllerForParameter (p), c);
+        }
 }
 
 } // namespace

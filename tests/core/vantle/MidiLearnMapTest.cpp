@@ -31,11 +31,15 @@ protected:
     {
         for (int c = 0; c < vantle::MidiLearnMap::numControllers; ++c)
             if (const int p = map.parameterForController (c); p >= 0)
+            {
                 EXPECT_EQ (map.controllerForParameter (p), c) << "controller " << c;
+            }
 
         for (int p = 0; p < map.numParameterEntries(); ++p)
             if (const int c = map.controllerForParameter (p); c >= 0)
+            {
                 EXPECT_EQ (map.parameterForController (c), p) << "parameter " << p;
+            }
     }
 };
 

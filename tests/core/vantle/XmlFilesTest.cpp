@@ -380,7 +380,9 @@ TEST (XmlFiles, StaleTemporariesOfCutOffWritesAreRemoved)
         const auto file = row.folder.getChildFile (row.name);
         ASSERT_TRUE (file.replaceWithText (juce::String::repeatedString ("half a write ", 1000)));
         if (row.stale)
+        {
             ASSERT_TRUE (file.setLastModificationTime (longAgo));
+        }
     };
 
     for (const auto& row : rows)

@@ -208,7 +208,9 @@ TEST (BiquadFilter, TheDcBlockerGlidesFromTwentyKilohertzDownToItsCutoff)
         f.process (left.data(), right.data(), 1);
 
         if (k < rampSamples)
+        {
             ASSERT_NEAR (f.normalisedFrequency * rate, 20000.0 + (15.9 - 20000.0) * k / rampSamples, 1.0e-6) << k;
+        }
     }
 
     EXPECT_FALSE (f.isSmoothing());

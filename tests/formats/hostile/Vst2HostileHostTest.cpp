@@ -160,9 +160,9 @@ TEST_F (Vst2HostileHost, ShortRecordsTypedAsSysexAreDropped)
     list->numEvents = 4;
     list->events[0] = reinterpret_cast<VstEvent*> (&shortRecord);
     list->events[1] = reinterpret_cast<VstEvent*> (&nowhere);
-    list->events[2] = nullptr;
-    auto** rest = list->events + 3;   // the list runs past the declared two entries
-    rest[0] = reinterpret_cast<VstEvent*> (&good);
+    auto** rest = list->events + 2;   // the list runs past the declared two entries
+    rest[0] = nullptr;
+    rest[1] = reinterpret_cast<VstEvent*> (&good);
 
     for (int b = 0; b < 4; ++b)
     {

@@ -180,7 +180,9 @@ TEST_P (ScriptedSession, RestoresEveryParameterBitForBit)
     // script then stop the sequencer and set its rate, as MIDI-to-start and MIDI-to-rate do).
     for (auto& [index, value] : scriptedSettings)
         if (index != 0 && index != 3)
+        {
             EXPECT_NEAR (r.parameters[(size_t) index], value, 1.0e-6f) << "parameter " << index;
+        }
 
     EXPECT_EQ (r.parameters[0], 0.0f);
     EXPECT_NE (r.parameters[3], 0.62f);

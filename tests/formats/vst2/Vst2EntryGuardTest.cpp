@@ -228,7 +228,9 @@ TEST (Vst2EntryGuard, OneBlockTakesABoundedNumberOfEventsInTimeOrder)
     {
         ASSERT_LE (block[i - 1].time, block[i].time);
         if (block[i - 1].time == block[i].time)
+        {
             ASSERT_LT (block[i - 1].id, block[i].id) << "events of one time keep their order";
+        }
     }
 
     EXPECT_TRUE (wrapper.blocks[1].empty()) << "what was dropped stays dropped";
