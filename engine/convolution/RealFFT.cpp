@@ -206,7 +206,7 @@ void RealFFT::transformHalf() noexcept
 
 void RealFFT::fft (const float* input, float* re, float* im)
 {
-    // Even samples as real parts, odd samples as imaginary parts of one half-size transform.
+    // Even samples as the real values, odd samples as the imaginary values of one half-size transform.
     for (int m = 0; m < half; ++m)
     {
         workRe[(size_t) m] = input[2 * m];

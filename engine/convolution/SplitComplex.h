@@ -8,7 +8,7 @@
 namespace mivex
 {
 
-/** A half spectrum held as separate arrays of real and imaginary parts. */
+/** A half spectrum held as two arrays: the real values, then the imaginary ones. */
 struct SplitComplex
 {
     SplitComplex() = default;
@@ -36,11 +36,11 @@ private:
     size_t count = 0;
 };
 
-/** A number of half spectra of one size, held in one block: each spectrum's real parts, then its
-    imaginary parts, every run starting on a 64-byte boundary. A long response's partitions, or a
-    convolver's ring of input blocks, is then one allocation instead of two per spectrum, and a
-    large one comes straight from the system and goes back to it when freed (vantle::SystemBlock),
-    whichever thread built it. Zeroed when made. */
+/** Many half spectra of one size in a single block: each spectrum's real values, then its
+    imaginary values, every run starting on a 64-byte boundary. The spectra of a long response,
+    or the ring of input blocks a convolver keeps, take one allocation rather than two per
+    spectrum; a large block comes straight from the system and is returned to it when freed
+    (vantle::SystemBlock), whichever thread made it. Zeroed when made. */
 class SplitComplexArray
 {
 public:

@@ -237,7 +237,7 @@ TEST (MultiShapeLfo, LevelRampsOverFiftyMilliseconds)
     {
         const double p = std::fmod (twoPi / rate * n, twoPi);
         const double level = std::max (0.0, 1.0 - (n + 1) / 2400.0);   // lands on 0 with the 2400th value
-        // The level sums its float steps, which drift by a few parts in 10^5 over the ramp.
+        // The level sums its float steps, which drift by about 1e-5 over the ramp.
         ASSERT_NEAR (lfo.next(), smoother.step ((p < pi ? 1.0 : -1.0) * level), 2.0e-4) << n;
     }
 }

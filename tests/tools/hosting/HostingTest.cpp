@@ -1,4 +1,4 @@
-// The host library's own parts: how host events become each format's events, the names a
+// The host library's own pieces: how host events become each format's events, the names a
 // command line finds parameters by, and the CLAP host's timers, which follow the rendered time.
 
 #include "hosting/PluginSession.h"

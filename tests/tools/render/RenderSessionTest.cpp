@@ -1,4 +1,4 @@
-// The render host's own parts: the transport clock, note timing, levels, the WAV writer,
+// The render host's own pieces: the transport clock, note timing, levels, the WAV writer,
 // the command line and the state files.
 
 #include "render/RenderSession.h"

@@ -21,7 +21,7 @@ using namespace mivex::test;
 
 const char* const background = "2C2C2D"; // the look-and-feel's window colour
 
-// Points in flat parts of the design-size window (top bar, panel faces, the effects rack).
+// Points in flat areas of the design-size window (top bar, panel faces, the effects rack).
 const int flatPoints[][2] = { { 200, 20 }, { 5, 430 }, { 20, 600 }, { 1000, 430 }, { 600, 330 } };
 
 std::string pixelsAt (int numerator, int denominator)
@@ -66,7 +66,7 @@ TEST_P (EditorWindow, HostResizeToHalfAndDoubleKeepsTheAspectAndScalesTheContent
     EXPECT_EQ (r.find ("size", 1), (std::vector<std::string> { "515", "305", "window", "515", "305" }));
     EXPECT_EQ (r.find ("size", 2), (std::vector<std::string> { "2060", "1220", "window", "2060", "1220" }));
 
-    // Each part of the interface is where the scale puts it: the same colour at half and at
+    // Each area of the interface is where the scale puts it: the same colour at half and at
     // twice the design coordinates.
     const auto pixels = r.all ("pixel");
     const size_t n = std::size (flatPoints);
