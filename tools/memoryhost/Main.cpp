@@ -32,10 +32,10 @@
 // the next run's.
 
 #include "hosting/PluginModule.h"
+#include "hosting/ResidentMemory.h"
 #include "windowhost/HostWindow.h"
 
 #include <malloc.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <condition_variable>
@@ -71,18 +71,6 @@ struct Options
     bool teardown = true;
     std::vector<std::pair<std::string, float>> parameters;
 };
-
-long residentKilobytes()
-{
-    long pages = 0, resident = 0;
-    if (FILE* statm = std::fopen ("/proc/self/statm", "r"))
-    {
-        if (std::fscanf (statm, "%ld %ld", &pages, &resident) != 2)
-            resident = 0;
-        std::fclose (statm);
-    }
-    return resident * (sysconf (_SC_PAGESIZE) / 1024);
-}
 
 long heapKilobytes()
 {

@@ -40,6 +40,8 @@
 #include "HostWindow.h"
 #include "WindowPlugin.h"
 
+#include "hosting/ResidentMemory.h"
+
 #include <sys/wait.h>
 #include <spawn.h>
 #include <unistd.h>
@@ -337,14 +339,7 @@ int run (WindowPlugin& plugin, HostWindow& window, std::istream& script)
         }
         else if (command == "rss")
         {
-            long pages = 0, resident = 0;
-            if (FILE* statm = std::fopen ("/proc/self/statm", "r"))
-            {
-                if (std::fscanf (statm, "%ld %ld", &pages, &resident) != 2)
-                    resident = 0;
-                std::fclose (statm);
-            }
-            std::cout << "rss " << resident * (sysconf (_SC_PAGESIZE) / 1024) << "\n";
+            std::cout << "rss " << mivex::hosting::residentKilobytes() << "\n";
         }
         else if (command == "param" || command == "params")
         {
