@@ -275,19 +275,25 @@ int main (int argc, char** argv)
             return usage();
 
         const std::string text = argv[++i];
-        const int value = std::atoi (text.c_str());
 
-        if (option == "--instances")        options.instances = value;
-        else if (option == "--blocks")      options.blocks = value;
-        else if (option == "--settle")      options.settleMs = value;
-        else if (option == "--editor-ms")   options.editorMs = value;
-        else if (option == "--param")
+        if (option == "--param")
         {
             const auto equals = text.find ('=');
             if (equals == std::string::npos)
                 return usage();
             options.parameters.emplace_back (text.substr (0, equals), (float) std::atof (text.c_str() + equals + 1));
+            continue;
         }
+
+        // Counts and times: none is negative.
+        const int value = std::atoi (text.c_str());
+        if (value < 0)
+            return usage();
+
+        if (option == "--instances")        options.instances = value;
+        else if (option == "--blocks")      options.blocks = value;
+        else if (option == "--settle")      options.settleMs = value;
+        else if (option == "--editor-ms")   options.editorMs = value;
         else
             return usage();
     }
