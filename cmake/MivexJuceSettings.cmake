@@ -67,11 +67,7 @@ function(mivex_add_juce_library target)
         PRIVATE juce::juce_recommended_config_flags)
     # JUCE's own sources: their warnings are JUCE's business.
     target_compile_options(${target} PRIVATE -w)
-    set_target_properties(${target} PROPERTIES
-        POSITION_INDEPENDENT_CODE ON
-        VISIBILITY_INLINES_HIDDEN ON
-        C_VISIBILITY_PRESET hidden
-        CXX_VISIBILITY_PRESET hidden)
+    mivex_hide_symbols(${target})
 endfunction()
 
 # Silences the warnings of JUCE sources that join a target of ours (the VST2 wrapper).
