@@ -74,15 +74,3 @@ endfunction()
 function(mivex_silence_juce_sources)
     set_source_files_properties(${ARGN} DIRECTORY "${CMAKE_CURRENT_SOURCE_DIR}" PROPERTIES COMPILE_OPTIONS -w)
 endfunction()
-
-# Collects the sources of one project folder (recursively).
-function(mivex_collect_sources out_var)
-    set(collected)
-    foreach(dir IN LISTS ARGN)
-        file(GLOB_RECURSE found CONFIGURE_DEPENDS
-            "${CMAKE_SOURCE_DIR}/${dir}/*.cpp"
-            "${CMAKE_SOURCE_DIR}/${dir}/*.h")
-        list(APPEND collected ${found})
-    endforeach()
-    set(${out_var} ${collected} PARENT_SCOPE)
-endfunction()

@@ -31,6 +31,19 @@ function(mivex_hide_symbols)
         VISIBILITY_INLINES_HIDDEN ON)
 endfunction()
 
+# mivex_collect_sources(<out_var> <folder>...): the sources of the given project folders,
+# recursively.
+function(mivex_collect_sources out_var)
+    set(collected)
+    foreach(dir IN LISTS ARGN)
+        file(GLOB_RECURSE found CONFIGURE_DEPENDS
+            "${CMAKE_SOURCE_DIR}/${dir}/*.cpp"
+            "${CMAKE_SOURCE_DIR}/${dir}/*.h")
+        list(APPEND collected ${found})
+    endforeach()
+    set(${out_var} ${collected} PARENT_SCOPE)
+endfunction()
+
 set(mivex_link_check_source "${CMAKE_BINARY_DIR}/mivex_link_check.cpp")
 file(CONFIGURE OUTPUT "${mivex_link_check_source}"
     CONTENT "// A layer's link check has no code of its own: it links the whole layer.\n")
