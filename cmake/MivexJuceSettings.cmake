@@ -67,26 +67,10 @@ function(mivex_add_juce_library target)
         PRIVATE juce::juce_recommended_config_flags)
     # JUCE's own sources: their warnings are JUCE's business.
     target_compile_options(${target} PRIVATE -w)
-    set_target_properties(${target} PROPERTIES
-        POSITION_INDEPENDENT_CODE ON
-        VISIBILITY_INLINES_HIDDEN ON
-        C_VISIBILITY_PRESET hidden
-        CXX_VISIBILITY_PRESET hidden)
+    mivex_hide_symbols(${target})
 endfunction()
 
 # Silences the warnings of JUCE sources that join a target of ours (the VST2 wrapper).
 function(mivex_silence_juce_sources)
     set_source_files_properties(${ARGN} DIRECTORY "${CMAKE_CURRENT_SOURCE_DIR}" PROPERTIES COMPILE_OPTIONS -w)
-endfunction()
-
-# Collects the sources of one project folder (recursively).
-function(mivex_collect_sources out_var)
-    set(collected)
-    foreach(dir IN LISTS ARGN)
-        file(GLOB_RECURSE found CONFIGURE_DEPENDS
-            "${CMAKE_SOURCE_DIR}/${dir}/*.cpp"
-            "${CMAKE_SOURCE_DIR}/${dir}/*.h")
-        list(APPEND collected ${found})
-    endforeach()
-    set(${out_var} ${collected} PARENT_SCOPE)
 endfunction()

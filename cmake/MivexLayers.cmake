@@ -22,6 +22,28 @@ if(MIVEX_WARNINGS_AS_ERRORS)
     target_compile_options(mivex_test_warnings INTERFACE -Werror)
 endif()
 
+# mivex_hide_symbols(<target>...): a library or module of ours exports only what it marks for
+# export (a plug-in's entry point), so that a host's own copy of JUCE never meets ours.
+function(mivex_hide_symbols)
+    set_target_properties(${ARGN} PROPERTIES
+        C_VISIBILITY_PRESET hidden
+        CXX_VISIBILITY_PRESET hidden
+        VISIBILITY_INLINES_HIDDEN ON)
+endfunction()
+
+# mivex_collect_sources(<out_var> <folder>...): the sources of the given project folders,
+# recursively.
+function(mivex_collect_sources out_var)
+    set(collected)
+    foreach(dir IN LISTS ARGN)
+        file(GLOB_RECURSE found CONFIGURE_DEPENDS
+            "${CMAKE_SOURCE_DIR}/${dir}/*.cpp"
+            "${CMAKE_SOURCE_DIR}/${dir}/*.h")
+        list(APPEND collected ${found})
+    endforeach()
+    set(${out_var} ${collected} PARENT_SCOPE)
+endfunction()
+
 set(mivex_link_check_source "${CMAKE_BINARY_DIR}/mivex_link_check.cpp")
 file(CONFIGURE OUTPUT "${mivex_link_check_source}"
     CONTENT "// A layer's link check has no code of its own: it links the whole layer.\n")
@@ -34,10 +56,7 @@ function(mivex_add_layer target)
     target_link_libraries(${target}
         PUBLIC ${arg_PUBLIC}
         PRIVATE ${arg_PRIVATE} mivex_warnings juce::juce_recommended_config_flags)
-    set_target_properties(${target} PROPERTIES
-        POSITION_INDEPENDENT_CODE ON
-        VISIBILITY_INLINES_HIDDEN ON
-        CXX_VISIBILITY_PRESET hidden)
+    mivex_hide_symbols(${target})
 
     if(MIVEX_SANITIZER STREQUAL "")
         add_library(${target}_link_check SHARED "${mivex_link_check_source}")

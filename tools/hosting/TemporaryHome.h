@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <system_error>
 
@@ -24,11 +25,8 @@ public:
         if (::mkdtemp (pattern.data()) != nullptr)
             folder = pattern;
 
-        if (const char* home = std::getenv ("HOME"))
-            previous = home;
-        if (const char* data = std::getenv ("XDG_DATA_HOME"))
-            previousData = data;
-        hadData = std::getenv ("XDG_DATA_HOME") != nullptr;
+        previousHome = variable ("HOME");
+        previousData = variable ("XDG_DATA_HOME");
 
         if (! folder.empty())
         {
@@ -39,15 +37,8 @@ public:
 
     ~TemporaryHome()
     {
-        if (previous.empty())
-            ::unsetenv ("HOME");
-        else
-            ::setenv ("HOME", previous.c_str(), 1);
-
-        if (hadData)
-            ::setenv ("XDG_DATA_HOME", previousData.c_str(), 1);
-        else
-            ::unsetenv ("XDG_DATA_HOME");
+        restore ("HOME", previousHome);
+        restore ("XDG_DATA_HOME", previousData);
 
         std::error_code ignored;
         if (! folder.empty())
@@ -60,8 +51,24 @@ public:
     TemporaryHome& operator= (const TemporaryHome&) = delete;
 
     std::filesystem::path folder;
-    std::string previous, previousData;
-    bool hadData = false;
+
+private:
+    static std::optional<std::string> variable (const char* name)
+    {
+        if (const char* value = std::getenv (name))
+            return value;
+        return std::nullopt;
+    }
+
+    static void restore (const char* name, const std::optional<std::string>& value)
+    {
+        if (value.has_value())
+            ::setenv (name, value->c_str(), 1);
+        else
+            ::unsetenv (name);
+    }
+
+    std::optional<std::string> previousHome, previousData;   // empty when the variable was unset
 };
 
 } // namespace mivex::hosting

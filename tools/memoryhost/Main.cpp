@@ -32,10 +32,10 @@
 // the next run's.
 
 #include "hosting/PluginModule.h"
+#include "hosting/ResidentMemory.h"
 #include "windowhost/HostWindow.h"
 
 #include <malloc.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <condition_variable>
@@ -71,18 +71,6 @@ struct Options
     bool teardown = true;
     std::vector<std::pair<std::string, float>> parameters;
 };
-
-long residentKilobytes()
-{
-    long pages = 0, resident = 0;
-    if (FILE* statm = std::fopen ("/proc/self/statm", "r"))
-    {
-        if (std::fscanf (statm, "%ld %ld", &pages, &resident) != 2)
-            resident = 0;
-        std::fclose (statm);
-    }
-    return resident * (sysconf (_SC_PAGESIZE) / 1024);
-}
 
 long heapKilobytes()
 {
@@ -287,19 +275,25 @@ int main (int argc, char** argv)
             return usage();
 
         const std::string text = argv[++i];
-        const int value = std::atoi (text.c_str());
 
-        if (option == "--instances")        options.instances = value;
-        else if (option == "--blocks")      options.blocks = value;
-        else if (option == "--settle")      options.settleMs = value;
-        else if (option == "--editor-ms")   options.editorMs = value;
-        else if (option == "--param")
+        if (option == "--param")
         {
             const auto equals = text.find ('=');
             if (equals == std::string::npos)
                 return usage();
             options.parameters.emplace_back (text.substr (0, equals), (float) std::atof (text.c_str() + equals + 1));
+            continue;
         }
+
+        // Counts and times: none is negative.
+        const int value = std::atoi (text.c_str());
+        if (value < 0)
+            return usage();
+
+        if (option == "--instances")        options.instances = value;
+        else if (option == "--blocks")      options.blocks = value;
+        else if (option == "--settle")      options.settleMs = value;
+        else if (option == "--editor-ms")   options.editorMs = value;
         else
             return usage();
     }

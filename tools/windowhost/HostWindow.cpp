@@ -95,16 +95,17 @@ void HostWindow::processEvents()
     }
 }
 
-bool HostWindow::capture (std::uint32_t*& pixels, int& width, int& height) const
+std::optional<HostWindow::Capture> HostWindow::capture() const
 {
-    size (width, height);
-    XImage* image = XGetImage (display, window, 0, 0, (unsigned) width, (unsigned) height, AllPlanes, ZPixmap);
+    Capture captured;
+    size (captured.width, captured.height);
+    XImage* image = XGetImage (display, window, 0, 0, (unsigned) captured.width, (unsigned) captured.height, AllPlanes, ZPixmap);
     if (image == nullptr)
-        return false;
+        return std::nullopt;
 
-    pixels = new std::uint32_t[(size_t) width * (size_t) height];
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
+    captured.pixels.resize ((size_t) captured.width * (size_t) captured.height);
+    for (int y = 0; y < captured.height; ++y)
+        for (int x = 0; x < captured.width; ++x)
         {
             const unsigned long p = XGetPixel (image, x, y);
             const auto channel = [p] (unsigned long mask)
@@ -115,69 +116,64 @@ bool HostWindow::capture (std::uint32_t*& pixels, int& width, int& height) const
                 const unsigned long bits = mask >> shift;
                 return (unsigned) (((p & mask) >> shift) * 255u / bits);
             };
-            pixels[(size_t) y * (size_t) width + (size_t) x] =
+            captured.pixels[(size_t) y * (size_t) captured.width + (size_t) x] =
                 (channel (image->red_mask) << 16) | (channel (image->green_mask) << 8) | channel (image->blue_mask);
         }
 
     XDestroyImage (image);
-    return true;
+    return captured;
 }
 
 bool HostWindow::pixel (int x, int y, std::uint32_t& rgb) const
 {
-    std::uint32_t* pixels = nullptr;
-    int width = 0, height = 0;
-    if (! capture (pixels, width, height))
+    const auto captured = capture();
+    if (! captured.has_value() || x < 0 || y < 0 || x >= captured->width || y >= captured->height)
         return false;
 
-    const bool inside = x >= 0 && y >= 0 && x < width && y < height;
-    if (inside)
-        rgb = pixels[(size_t) y * (size_t) width + (size_t) x];
-    delete[] pixels;
-    return inside;
+    rgb = captured->at (x, y);
+    return true;
 }
 
-bool HostWindow::savePng (const std::string& file) const
+namespace
 {
-    std::uint32_t* pixels = nullptr;
-    int width = 0, height = 0;
-    if (! capture (pixels, width, height))
-        return false;
-
-    FILE* out = std::fopen (file.c_str(), "wb");
-    png_structp png = out != nullptr ? png_create_write_struct (PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr) : nullptr;
-    png_infop info = png != nullptr ? png_create_info_struct (png) : nullptr;
-    bool written = false;
-
-    if (info != nullptr && setjmp (png_jmpbuf (png)) == 0)
+    /** Writes 8-bit RGB rows through libpng; false when libpng reports an error. libpng's error
+        jump returns into this frame, so nothing here has a destructor to skip. */
+    bool writeRgbPng (png_structp png, png_infop info, std::FILE* out, const png_byte* rgb, int width, int height)
     {
+        if (setjmp (png_jmpbuf (png)) != 0)
+            return false;
+
         png_init_io (png, out);
         png_set_IHDR (png, info, (png_uint_32) width, (png_uint_32) height, 8, PNG_COLOR_TYPE_RGB,
                       PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
         png_write_info (png, info);
-
-        std::vector<png_byte> row ((size_t) width * 3);
         for (int y = 0; y < height; ++y)
-        {
-            for (int x = 0; x < width; ++x)
-            {
-                const auto p = pixels[(size_t) y * (size_t) width + (size_t) x];
-                row[(size_t) x * 3] = (png_byte) (p >> 16);
-                row[(size_t) x * 3 + 1] = (png_byte) (p >> 8);
-                row[(size_t) x * 3 + 2] = (png_byte) p;
-            }
-            png_write_row (png, row.data());
-        }
-
+            png_write_row (png, rgb + (size_t) y * (size_t) width * 3);
         png_write_end (png, nullptr);
-        written = true;
+        return true;
     }
+}
+
+bool HostWindow::savePng (const std::string& file) const
+{
+    const auto captured = capture();
+    if (! captured.has_value())
+        return false;
+
+    std::vector<png_byte> rgb;
+    rgb.reserve (captured->pixels.size() * 3);
+    for (const auto p : captured->pixels)
+        rgb.insert (rgb.end(), { (png_byte) (p >> 16), (png_byte) (p >> 8), (png_byte) p });
+
+    FILE* out = std::fopen (file.c_str(), "wb");
+    png_structp png = out != nullptr ? png_create_write_struct (PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr) : nullptr;
+    png_infop info = png != nullptr ? png_create_info_struct (png) : nullptr;
+    const bool written = info != nullptr && writeRgbPng (png, info, out, rgb.data(), captured->width, captured->height);
 
     if (png != nullptr)
         png_destroy_write_struct (&png, info != nullptr ? &info : nullptr);
     if (out != nullptr)
         std::fclose (out);
-    delete[] pixels;
     return written;
 }
 

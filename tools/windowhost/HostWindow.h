@@ -3,7 +3,9 @@
 #include <X11/Xlib.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace mivex::windowhost
 {
@@ -35,8 +37,17 @@ public:
     /** Handles the host window's own pending events; never blocks. */
     void processEvents();
 
-    /** The window's pixels as 0xRRGGBB, read from the server. */
-    bool capture (std::uint32_t*& pixels, int& width, int& height) const;
+    /** The window's pixels as 0xRRGGBB, row by row. */
+    struct Capture
+    {
+        int width = 0, height = 0;
+        std::vector<std::uint32_t> pixels;
+
+        std::uint32_t at (int x, int y) const { return pixels[(size_t) y * (size_t) width + (size_t) x]; }
+    };
+
+    /** The window's pixels as they are now, read from the server. */
+    std::optional<Capture> capture() const;
 
     bool savePng (const std::string& file) const;
     bool pixel (int x, int y, std::uint32_t& rgb) const;

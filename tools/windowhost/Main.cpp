@@ -40,6 +40,8 @@
 #include "HostWindow.h"
 #include "WindowPlugin.h"
 
+#include "hosting/ResidentMemory.h"
+
 #include <sys/wait.h>
 #include <spawn.h>
 #include <unistd.h>
@@ -136,17 +138,31 @@ bool openEditor (WindowPlugin& plugin, HostWindow& window)
     return true;
 }
 
-/** A capture of the window kept by "keep". */
-struct KeptPixels
+/** The smallest rectangle around the pixels given to include(); right and bottom are exclusive. */
+struct PixelBounds
 {
-    int width = 0, height = 0;
-    std::vector<std::uint32_t> pixels;
+    int left = 0, top = 0, right = -1, bottom = -1;
+
+    bool empty() const { return right < 0; }
+
+    void include (int x, int y)
+    {
+        left = empty() ? x : std::min (left, x);
+        top = empty() ? y : std::min (top, y);
+        right = std::max (right, x + 1);
+        bottom = std::max (bottom, y + 1);
+    }
 };
+
+std::ostream& operator<< (std::ostream& out, const PixelBounds& b)
+{
+    return out << b.left << " " << b.top << " " << b.right << " " << b.bottom;
+}
 
 int run (WindowPlugin& plugin, HostWindow& window, std::istream& script)
 {
     int failures = 0;
-    std::map<std::string, KeptPixels> kept;
+    std::map<std::string, HostWindow::Capture> kept;
     for (std::string line; std::getline (script, line);)
     {
         if (auto hash = line.find ('#'); hash != std::string::npos && line.rfind ("xdotool", 0) != 0)
@@ -241,41 +257,28 @@ int run (WindowPlugin& plugin, HostWindow& window, std::istream& script)
             std::string hex;
             words >> x0 >> y0 >> x1 >> y1 >> hex;
             const auto background = (std::uint32_t) std::stoul (hex.empty() ? "0" : hex, nullptr, 16);
-            std::uint32_t* pixels = nullptr;
-            int width = 0, height = 0;
-            int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;
-            if (window.capture (pixels, width, height))
-            {
-                for (int y = std::max (0, y0); y < std::min (height, y1); ++y)
-                    for (int x = std::max (0, x0); x < std::min (width, x1); ++x)
-                        if (pixels[(size_t) y * (size_t) width + (size_t) x] != background)
-                        {
-                            left = std::min (left, x); right = std::max (right, x + 1);
-                            top = std::min (top, y); bottom = std::max (bottom, y + 1);
-                        }
-                delete[] pixels;
-            }
-            if (right < 0) std::cout << "bbox none\n";
-            else std::cout << "bbox " << left << " " << top << " " << right << " " << bottom << "\n";
+            PixelBounds bounds;
+            if (const auto captured = window.capture())
+                for (int y = std::max (0, y0); y < std::min (captured->height, y1); ++y)
+                    for (int x = std::max (0, x0); x < std::min (captured->width, x1); ++x)
+                        if (captured->at (x, y) != background)
+                            bounds.include (x, y);
+            if (bounds.empty()) std::cout << "bbox none\n";
+            else std::cout << "bbox " << bounds << "\n";
         }
         else if (command == "colours" || command == "count")
         {
             std::string hex;
             words >> hex;
             const auto wanted = (std::uint32_t) std::stoul (hex.empty() ? "0" : hex, nullptr, 16);
-            std::uint32_t* pixels = nullptr;
-            int width = 0, height = 0;
             std::set<std::uint32_t> distinct;
             long matching = 0;
-            if (window.capture (pixels, width, height))
-            {
-                for (size_t i = 0; i < (size_t) width * (size_t) height; ++i)
+            if (const auto captured = window.capture())
+                for (const auto p : captured->pixels)
                 {
-                    distinct.insert (pixels[i]);
-                    matching += pixels[i] == wanted ? 1 : 0;
+                    distinct.insert (p);
+                    matching += p == wanted ? 1 : 0;
                 }
-                delete[] pixels;
-            }
             if (command == "colours") std::cout << "colours " << distinct.size() << "\n";
             else std::cout << "count " << hex << " " << matching << "\n";
         }
@@ -284,25 +287,22 @@ int run (WindowPlugin& plugin, HostWindow& window, std::istream& script)
             std::string name;
             int tolerance = 0;
             words >> name >> tolerance;
-            std::uint32_t* pixels = nullptr;
-            int width = 0, height = 0;
-            if (! window.capture (pixels, width, height))
+            auto now = window.capture();
+            if (! now.has_value())
             {
                 std::cout << "error " << command << "\n";
                 ++failures;
                 continue;
             }
-            std::vector<std::uint32_t> now (pixels, pixels + (size_t) width * (size_t) height);
-            delete[] pixels;
 
             if (command == "keep")
             {
-                kept[name] = { width, height, std::move (now) };
+                kept[name] = std::move (*now);
                 continue;
             }
 
             const auto found = kept.find (name);
-            if (found == kept.end() || found->second.width != width || found->second.height != height)
+            if (found == kept.end() || found->second.width != now->width || found->second.height != now->height)
             {
                 std::cout << "error differ\n";
                 ++failures;
@@ -316,18 +316,17 @@ int run (WindowPlugin& plugin, HostWindow& window, std::istream& script)
                 return false;
             };
             long differing = 0;
-            int left = width, top = height, right = -1, bottom = -1;
-            for (int y = 0; y < height; ++y)
-                for (int x = 0; x < width; ++x)
-                    if (differs (now[(size_t) y * (size_t) width + (size_t) x], found->second.pixels[(size_t) y * (size_t) width + (size_t) x]))
+            PixelBounds bounds;
+            for (int y = 0; y < now->height; ++y)
+                for (int x = 0; x < now->width; ++x)
+                    if (differs (now->at (x, y), found->second.at (x, y)))
                     {
                         ++differing;
-                        left = std::min (left, x); right = std::max (right, x + 1);
-                        top = std::min (top, y); bottom = std::max (bottom, y + 1);
+                        bounds.include (x, y);
                     }
             std::cout << "differ " << name << " " << differing;
             if (differing > 0)
-                std::cout << " " << left << " " << top << " " << right << " " << bottom;
+                std::cout << " " << bounds;
             std::cout << "\n";
         }
         else if (command == "children")
@@ -340,14 +339,7 @@ int run (WindowPlugin& plugin, HostWindow& window, std::istream& script)
         }
         else if (command == "rss")
         {
-            long pages = 0, resident = 0;
-            if (FILE* statm = std::fopen ("/proc/self/statm", "r"))
-            {
-                if (std::fscanf (statm, "%ld %ld", &pages, &resident) != 2)
-                    resident = 0;
-                std::fclose (statm);
-            }
-            std::cout << "rss " << resident * (sysconf (_SC_PAGESIZE) / 1024) << "\n";
+            std::cout << "rss " << mivex::hosting::residentKilobytes() << "\n";
         }
         else if (command == "param" || command == "params")
         {

@@ -9,6 +9,18 @@
 namespace mivex::hosting
 {
 
+namespace
+{
+    /** Erases the entries that match; whether there was one (what an unregister call answers). */
+    template <typename Entry, typename Matches>
+    bool eraseMatching (std::vector<Entry>& entries, Matches matches)
+    {
+        const auto before = entries.size();
+        entries.erase (std::remove_if (entries.begin(), entries.end(), matches), entries.end());
+        return entries.size() != before;
+    }
+}
+
 ClapHost::ClapHost() : ClapHost (Options {}) {}
 
 ClapHost::ClapHost (Options hostOptions) : options (std::move (hostOptions))
@@ -73,11 +85,7 @@ ClapHost::ClapHost (Options hostOptions) : options (std::move (hostOptions))
     };
     timerExtension.unregister_timer = [] (const clap_host_t* h, clap_id id)
     {
-        auto& registered = of (h).timers;
-        const auto before = registered.size();
-        registered.erase (std::remove_if (registered.begin(), registered.end(), [id] (const Timer& t) { return t.id == id; }),
-                          registered.end());
-        return registered.size() != before;
+        return eraseMatching (of (h).timers, [id] (const Timer& t) { return t.id == id; });
     };
 
     state.mark_dirty = [] (const clap_host_t* h) { of (h).notice ("mark_dirty"); };
@@ -110,11 +118,7 @@ ClapHost::ClapHost (Options hostOptions) : options (std::move (hostOptions))
     };
     posixFd.unregister_fd = [] (const clap_host_t* h, int fd)
     {
-        auto& registered = of (h).descriptors;
-        const auto before = registered.size();
-        registered.erase (std::remove_if (registered.begin(), registered.end(), [fd] (const auto& d) { return d.first == fd; }),
-                          registered.end());
-        return registered.size() != before;
+        return eraseMatching (of (h).descriptors, [fd] (const auto& d) { return d.first == fd; });
     };
 
     threadCheck.is_main_thread = [] (const clap_host_t*) { return true; };
