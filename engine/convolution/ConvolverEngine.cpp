@@ -129,7 +129,7 @@ void ConvolverEngine::setHostBlockSize (double hostBlockSize)
         setTailWaitLimit (tailWaitLimitMs);
 }
 
-void ConvolverEngine::beginPreparation (double newHostSampleRate, double hostBlockSize, RetiredConvolvers& retired)
+ConvolverEngine::RetiredConvolvers ConvolverEngine::beginPreparation (double newHostSampleRate, double hostBlockSize)
 {
     // The audio thread is not running (the host never overlaps preparation with processing).
     if (isReady())
@@ -142,14 +142,14 @@ void ConvolverEngine::beginPreparation (double newHostSampleRate, double hostBlo
     rebuilding = true;
 
     // The old convolvers (and their threads) go before the new ones start: the caller frees them.
-    retired.left = std::move (leftConvolver);
-    retired.right = std::move (rightConvolver);
+    RetiredConvolvers retired { std::move (leftConvolver), std::move (rightConvolver) };
 
     hostSampleRate = newHostSampleRate;
     tailBlockSize = tailBlockSizeFor (hostBlockSize);
     wetGain.setSampleRate (newHostSampleRate);
     wetGain.reset (0.01);
     setHostBlockSize (hostBlockSize);
+    return retired;
 }
 
 void ConvolverEngine::loadBuiltInImpulse (double newHostSampleRate, double hostBlockSize, float gain)
@@ -159,9 +159,7 @@ void ConvolverEngine::loadBuiltInImpulse (double newHostSampleRate, double hostB
     if (! waitWhileRebuilding())
         return;
 
-    RetiredConvolvers retired;
-    beginPreparation (newHostSampleRate, hostBlockSize, retired);
-    retired = {};
+    beginPreparation (newHostSampleRate, hostBlockSize);   // the old convolvers go at once
     ++loadCount;
     build (nullptr, 0.0, newHostSampleRate, gain);
 }
@@ -175,8 +173,7 @@ void ConvolverEngine::loadBuiltInImpulseInBackground (double newHostSampleRate, 
 
     // The old convolvers are freed on the preparation thread too, before the new ones are built:
     // activation neither waits for their threads nor gives their memory back itself.
-    auto retired = std::make_shared<RetiredConvolvers>();
-    beginPreparation (newHostSampleRate, hostBlockSize, *retired);
+    auto retired = std::make_shared<RetiredConvolvers> (beginPreparation (newHostSampleRate, hostBlockSize));
     ++loadCount;
 
     if (preparations == nullptr)
@@ -197,9 +194,7 @@ void ConvolverEngine::prepareImpulse (const juce::AudioBuffer<float>& response, 
     if (! waitWhileRebuilding())
         return;
 
-    RetiredConvolvers retired;
-    beginPreparation (newHostSampleRate, hostBlockSize, retired);
-    retired = {};
+    beginPreparation (newHostSampleRate, hostBlockSize);   // the old convolvers go at once
     build (&response, responseSampleRate, newHostSampleRate, gain);
 }
 

@@ -127,8 +127,8 @@ private:
         std::unique_ptr<Convolver> left, right;
     };
 
-    /** Moves the convolvers in use into `retired`, for the caller to free before it builds new ones. */
-    void beginPreparation (double newHostSampleRate, double hostBlockSize, RetiredConvolvers& retired);
+    /** Hands the convolvers in use over, for the caller to free before it builds new ones. */
+    RetiredConvolvers beginPreparation (double newHostSampleRate, double hostBlockSize);
 
     // Written by the preparing thread before `ready` is raised (release); read after it is seen.
     double hostSampleRate = 44100.0;

@@ -51,11 +51,16 @@ PreparationThread::Ticket PreparationThread::post (std::function<void()> job)
 
 bool PreparationThread::cancel (Ticket ticket)
 {
+    // What a dropped job holds (convolvers it was to free, with their threads) goes after the
+    // lock is let go, so that neither the preparation thread nor a post waits for it.
+    std::function<void()> dropped;
+
     std::unique_lock<std::mutex> guard (lock);
     const auto queued = std::find_if (queue.begin(), queue.end(), [ticket] (const Job& j) { return j.ticket == ticket; });
 
     if (queued != queue.end())
     {
+        dropped = std::move (queued->work);
         queue.erase (queued);
         return true;
     }

@@ -32,18 +32,8 @@ public:
     float* begin() noexcept            { return stored.data(); }
     float* end() noexcept              { return stored.data() + stored.size(); }
 
-    /** Keeps samples [0, length) of a full slot's worth, without its silent end. */
-    void assignTrimmed (const float* samples, int length)
-    {
-        length = std::clamp (length, 0, fullLength);
-
-        while (length > 0 && samples[length - 1] == 0.0f)
-            --length;
-
-        stored.assign (samples, samples + length);
-    }
-
-    /** The same, taking the samples over: nothing is copied unless a silent end is cut off. */
+    /** Takes the samples over, at most a full slot's worth and without their silent end:
+        nothing is copied unless a silent end is cut off. */
     void adoptTrimmed (std::vector<float> samples)
     {
         if (samples.size() > (size_t) fullLength)

@@ -159,22 +159,16 @@ void SequencerVoice::setNoiseTone (float tone) noexcept
 float SequencerVoice::renderSample() noexcept
 {
     // Switched off, time stands still while the sound fades out over a few milliseconds; switched
-    // back on, what stood still fades in over the same time. A fresh start has nothing in flight:
-    // its first step sounds at once, as every later step does.
-    if (enabled)
-    {
-        if (startPending)
-            enabledGain = 1.0f;
-    }
-    else if (enabledGain <= 0.0f)
-    {
+    // back on, what stood still fades in over the same time.
+    if (! enabled && enabledGain <= 0.0f)
         return 0.0f;
-    }
 
-    // The first step after a start takes effect on its first sample, as every later step does.
+    // The first step after a start takes effect on its first sample, as every later step does. A
+    // fresh start has nothing in flight to fade in: it sounds at once.
     if (enabled && startPending)
     {
         startPending = false;
+        enabledGain = 1.0f;
 
         if (! hostLocked)   // host locked, the host's position makes the first step
             onStepChange (0, std::min (1, stepCount - 1), false, false);

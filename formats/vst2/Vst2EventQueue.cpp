@@ -1,6 +1,7 @@
 #include "Vst2EventQueue.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 namespace mivex::vst2
@@ -26,23 +27,27 @@ bool Vst2EventQueue::add (const VstEvent& event) noexcept
     else
     {
         // A short record typed as sysex carries no dump fields: its "pointer" is whatever follows.
-        constexpr auto sysexRecordBytes = (VstInt32) (sizeof (VstMidiSysexEvent) - 2 * sizeof (VstInt32));
-        if (event.byteSize < sysexRecordBytes)
+        // A record that holds them may end right after the pointer, so nothing past it is read.
+        constexpr auto sysexRecordBytes = offsetof (VstMidiSysexEvent, resvd2);
+        if (event.byteSize < (VstInt32) sysexRecordBytes)
         {
             drop (1);
             return false;
         }
 
-        const auto& sysex = reinterpret_cast<const VstMidiSysexEvent&> (event);
+        auto& sysex = record.sysex;
+        sysex = {};
+        std::memcpy (&sysex, &event, sysexRecordBytes);
+
         if (sysex.sysexDump == nullptr || sysex.dumpBytes <= 0 || sysex.dumpBytes > sysexCapacity - sysexUsed)
         {
             drop (1);
             return false;
         }
 
-        record.sysex = sysex;
-        record.sysex.sysexDump = sysexData + sysexUsed;
-        std::memcpy (record.sysex.sysexDump, sysex.sysexDump, (size_t) sysex.dumpBytes);
+        char* const copy = sysexData + sysexUsed;
+        std::memcpy (copy, sysex.sysexDump, (size_t) sysex.dumpBytes);
+        sysex.sysexDump = copy;
         sysexUsed += sysex.dumpBytes;
     }
 

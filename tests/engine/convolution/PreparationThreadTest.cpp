@@ -69,6 +69,42 @@ TEST (PreparationThread, ACancelledJobThatHasNotStartedNeverRuns)
     EXPECT_FALSE (ran.load());
 }
 
+TEST (PreparationThread, WhatACancelledJobHoldsIsFreedWithTheThreadFreeForOthers)
+{
+    // A queued load holds the convolvers it was to free; freeing them on cancel joins their
+    // threads, which must not keep the queue locked for the other instances meanwhile.
+    Blocker blocker;   // outlives the thread, which may still be leaving its job
+    PreparationThread thread;
+    thread.post (blocker.job());
+    blocker.started.get_future().wait();
+
+    std::future<PreparationThread::Ticket> postedMeanwhile;
+    bool postWentThrough = false;
+
+    struct PostsWhileFreed
+    {
+        PreparationThread& thread;
+        std::future<PreparationThread::Ticket>& posted;
+        bool& wentThrough;
+
+        ~PostsWhileFreed()
+        {
+            posted = std::async (std::launch::async, [this] { return thread.post ([] {}); });
+            wentThrough = posted.wait_for (std::chrono::seconds (2)) == std::future_status::ready;
+        }
+    };
+
+    std::shared_ptr<PostsWhileFreed> held (new PostsWhileFreed { thread, postedMeanwhile, postWentThrough });
+    const auto queued = thread.post ([held] {});
+    held.reset();
+
+    EXPECT_TRUE (thread.cancel (queued));
+    EXPECT_TRUE (postWentThrough);
+
+    postedMeanwhile.wait();
+    blocker.release.set_value();
+}
+
 TEST (PreparationThread, CancellingARunningJobWaitsForItsEnd)
 {
     PreparationThread thread;

@@ -406,7 +406,7 @@ TEST (PulsePlayer, AShortStoredSlotPlaysAsTheSameSlotPaddedWithSilence)
     for (int k = 0; k < 2; ++k)
     {
         std::copy (hit.begin(), hit.end(), padded->samples[k].begin());
-        stored.samples[k].assignTrimmed (hit.data(), slotLength);
+        stored.samples[k].adoptTrimmed (hit);
     }
 
     ASSERT_EQ (stored.samples[0].size(), 700);

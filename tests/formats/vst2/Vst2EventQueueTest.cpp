@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstring>
 #include <memory>
 #include <vector>
+
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace
 {
@@ -126,6 +131,36 @@ TEST (Vst2EventQueue, HoldsSysexDumpsItsOwnWayAndRefusesWhatItCannot)
     other.type = 99;
     EXPECT_TRUE (queue->add (other));
     EXPECT_EQ (queue->size(), 2);
+}
+
+TEST (Vst2EventQueue, ASysexRecordThatEndsRightAfterItsDumpPointerIsReadNoFurther)
+{
+    // The record ends where the host's memory does: the page after it is not readable.
+    const auto page = (size_t) ::sysconf (_SC_PAGESIZE);
+    auto* pages = static_cast<char*> (::mmap (nullptr, 2 * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
+    ASSERT_NE (pages, MAP_FAILED);
+    ASSERT_EQ (::mprotect (pages + page, page, PROT_NONE), 0);
+
+    std::vector<char> dump { (char) 0xf0, 0x7d, 0x05, (char) 0xf7 };
+    auto full = sysex (dump, 9);
+    constexpr auto recordBytes = offsetof (VstMidiSysexEvent, resvd2);
+    full.byteSize = (VstInt32) recordBytes;
+    char* const record = pages + page - recordBytes;
+    std::memcpy (record, &full, recordBytes);
+
+    auto queue = std::make_unique<Vst2EventQueue>();
+    EXPECT_TRUE (queue->add (*reinterpret_cast<const VstEvent*> (record)));
+
+    const auto* list = queue->handOver();
+    ASSERT_NE (list, nullptr);
+    ASSERT_EQ (list->numEvents, 1);
+    const auto* held = reinterpret_cast<const VstMidiSysexEvent*> (list->events[0]);
+    EXPECT_EQ (held->deltaFrames, 9);
+    ASSERT_EQ (held->dumpBytes, (VstInt32) dump.size());
+    EXPECT_NE (held->sysexDump, dump.data());
+    EXPECT_EQ (std::vector<char> (held->sysexDump, held->sysexDump + held->dumpBytes), dump);
+
+    ::munmap (pages, 2 * page);
 }
 
 } // namespace
