@@ -18,6 +18,12 @@ void setChoiceWithGesture (juce::RangedAudioParameter& parameter, int index)
     setWithGesture (parameter, range.convertTo0to1 (range.snapToLegalValue ((float) index)));
 }
 
+int choiceIndexOf (const juce::RangedAudioParameter& parameter)
+{
+    const auto& range = parameter.getNormalisableRange();
+    return juce::roundToInt (range.convertFrom0to1 (parameter.getValue()) - range.start);
+}
+
 //==============================================================================
 /** What tells the families apart. */
 struct ParameterBinding::Traits
@@ -68,11 +74,7 @@ ParameterBinding::ParameterBinding (Family f, juce::Component& w, juce::ActionBr
 //==============================================================================
 int ParameterBinding::getChoiceIndex() const
 {
-    if (parameter == nullptr)
-        return 0;
-
-    const auto& range = parameter->getNormalisableRange();
-    return juce::roundToInt (range.convertFrom0to1 (parameter->getValue()) - range.start);
+    return parameter != nullptr ? choiceIndexOf (*parameter) : 0;
 }
 
 void ParameterBinding::beginGesture()

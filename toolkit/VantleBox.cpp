@@ -20,8 +20,7 @@ VantleBox::VantleBox()
     {
         if (! force && (isTimerRunning (0) || isTimerRunning (1) || isTimerRunning (2) || isPopupActive()))
             return;
-        const auto& range = p.getNormalisableRange();
-        const int id = juce::roundToInt (range.convertFrom0to1 (p.getValue()) - range.start) + 1;
+        const int id = choiceIndexOf (p) + 1;
         if (getSelectedId() == id && lastShownId == id)
             return;
         lastShownId = id;

@@ -437,10 +437,7 @@ juce::String VantleKnob::getTextFromValue (double value)
 int VantleKnob::getFrameIndex() const
 {
     if (frameFromParameter && frameParameter != nullptr)
-    {
-        const auto& range = frameParameter->getNormalisableRange();
-        return juce::roundToInt (range.convertFrom0to1 (frameParameter->getValue()) - range.start);
-    }
+        return choiceIndexOf (*frameParameter);
     return (int) ((getValue() - getMinimum()) / rangeLength * (double) lastFrame);
 }
 
