@@ -14,7 +14,6 @@ VantleBox::VantleBox()
     lockIcon.setInterceptsMouseClicks (false, false);
     addChildComponent (lockIcon);
     lockIcon.setBounds (2, 2, 13, 13);
-    contextMenu.setLookAndFeel (&getLookAndFeel());
 
     binding.showParameter = [this] (const juce::RangedAudioParameter& p, bool force)
     {
@@ -55,7 +54,6 @@ void VantleBox::attachToParameter (juce::RangedAudioParameter* newParameter, int
         showSelectedPicture();
     }
     setMouseCursor (juce::MouseCursor::PointingHandCursor);
-    contextMenu.setLookAndFeel (&getLookAndFeel());
 }
 
 void VantleBox::addExtraItem (const juce::String& text, const juce::Image& picture)

@@ -676,12 +676,6 @@ void VantleKnob::visibilityChanged()
     binding.showLockIconWhenLocked();
 }
 
-void VantleKnob::lookAndFeelChanged()
-{
-    juce::Slider::lookAndFeelChanged();
-    contextMenu.setLookAndFeel (&getLookAndFeel());
-}
-
 //==============================================================================
 void VantleKnob::labelTextChanged (juce::Label* label)
 {
