@@ -51,15 +51,14 @@ const ParameterBinding::Traits& ParameterBinding::traits() const noexcept
     static const Traits knob    { 1, Layout::learnThenLock, false, true, true, 24, false, false };
     static const Traits button  { 1, Layout::lockThenLearn, true, true, false, 24, true, true };
     static const Traits box     { 5, Layout::lockThenLearn, true, false, false, 0, false, false };
-    static const Traits line    { 1, Layout::learnThenLock, false, true, true, 24, false, false };
     static const Traits slider  { 1, Layout::lockOnly, true, false, false, 24, false, false };
 
     switch (family)
     {
-        case Family::knob:          return knob;
+        case Family::knob:
+        case Family::dragLine:      return knob;   // the Pulse Start line's menu is a knob's
         case Family::button:        return button;
         case Family::box:           return box;
-        case Family::dragLine:      return line;
         case Family::steppedSlider: break;
     }
     return slider;
