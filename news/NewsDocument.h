@@ -19,7 +19,8 @@ inline constexpr const char* greetingKeyword = "hello";
 // The news switch and the service's base address are keys of the shared settings
 // (core/vantle/SettingsKeys.h).
 
-/** The site whose account page an update notice links to (a placeholder as above). */
+/** The site whose account page an update notice links to: like the news address, a placeholder
+    of the maker's under .example (see the README). */
 inline constexpr const char* accountSite = "https://www.zentavo.example";
 
 } // namespace vantle::news

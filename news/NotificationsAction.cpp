@@ -1,6 +1,5 @@
 #include "news/NotificationsAction.h"
 
-
 namespace vantle
 {
 

@@ -18,6 +18,12 @@ void setChoiceWithGesture (juce::RangedAudioParameter& parameter, int index)
     setWithGesture (parameter, range.convertTo0to1 (range.snapToLegalValue ((float) index)));
 }
 
+int choiceIndexOf (const juce::RangedAudioParameter& parameter)
+{
+    const auto& range = parameter.getNormalisableRange();
+    return juce::roundToInt (range.convertFrom0to1 (parameter.getValue()) - range.start);
+}
+
 //==============================================================================
 /** What tells the families apart. */
 struct ParameterBinding::Traits
@@ -45,15 +51,14 @@ const ParameterBinding::Traits& ParameterBinding::traits() const noexcept
     static const Traits knob    { 1, Layout::learnThenLock, false, true, true, 24, false, false };
     static const Traits button  { 1, Layout::lockThenLearn, true, true, false, 24, true, true };
     static const Traits box     { 5, Layout::lockThenLearn, true, false, false, 0, false, false };
-    static const Traits line    { 1, Layout::learnThenLock, false, true, true, 24, false, false };
     static const Traits slider  { 1, Layout::lockOnly, true, false, false, 24, false, false };
 
     switch (family)
     {
-        case Family::knob:          return knob;
+        case Family::knob:
+        case Family::dragLine:      return knob;   // the Pulse Start line's menu is a knob's
         case Family::button:        return button;
         case Family::box:           return box;
-        case Family::dragLine:      return line;
         case Family::steppedSlider: break;
     }
     return slider;
@@ -68,11 +73,7 @@ ParameterBinding::ParameterBinding (Family f, juce::Component& w, juce::ActionBr
 //==============================================================================
 int ParameterBinding::getChoiceIndex() const
 {
-    if (parameter == nullptr)
-        return 0;
-
-    const auto& range = parameter->getNormalisableRange();
-    return juce::roundToInt (range.convertFrom0to1 (parameter->getValue()) - range.start);
+    return parameter != nullptr ? choiceIndexOf (*parameter) : 0;
 }
 
 void ParameterBinding::beginGesture()

@@ -49,6 +49,10 @@ void setWithGesture (juce::RangedAudioParameter& parameter, float normalisedValu
     inside a change gesture. */
 void setChoiceWithGesture (juce::RangedAudioParameter& parameter, int index);
 
+/** A choice parameter's index: its stored value rounded to the nearest whole number, counted
+    from the start of its range. */
+int choiceIndexOf (const juce::RangedAudioParameter& parameter);
+
 /** Ties one widget to its parameter, in the shape of JUCE's SliderParameterAttachment: the change
     gestures the widget's edits are wrapped in, the refresh that shows the parameter in the widget
     without notification, and the widget's lock icon and its lock and MIDI-learn menu, which send
@@ -68,7 +72,7 @@ public:
     void setParameter (juce::RangedAudioParameter* newParameter) noexcept { parameter = newParameter; }
     juce::RangedAudioParameter* getParameter() const noexcept { return parameter; }
 
-    /** A choice parameter's index: its stored value rounded to the nearest whole number. */
+    /** The parameter's choice index (choiceIndexOf); 0 without a parameter. */
     int getChoiceIndex() const;
 
     // Gestures; each does nothing without a parameter.

@@ -1,7 +1,5 @@
 #include "toolkit/SharedData.h"
 
-#include "toolkit/ToolkitArt.h"
-
 namespace vantle
 {
 namespace
@@ -211,7 +209,7 @@ std::shared_ptr<const SkinImages> SharedData::renderSet (float brightness, float
         if (shouldStop())
             return nullptr;
         auto& image = (*set)[i];
-        image = ToolkitArt::loadImage (SkinImages::fileName (i).toRawUTF8());
+        image = SkinImages::decode (i);
         if (image.isValid() && ! unadjusted)
             adjustInPlace (image, brightness, contrast);
     }

@@ -35,11 +35,16 @@ juce::String SkinImages::fileName (int index)
     return juce::String (names[juce::jlimit (0, count - 1, index)]) + ".png";
 }
 
+juce::Image SkinImages::decode (int index)
+{
+    return ToolkitArt::loadImage (fileName (index).toRawUTF8());
+}
+
 SkinImages SkinImages::decodeEmbedded()
 {
     SkinImages set;
     for (int i = 0; i < count; ++i)
-        set[i] = ToolkitArt::loadImage (fileName (i).toRawUTF8());
+        set[i] = decode (i);
     return set;
 }
 

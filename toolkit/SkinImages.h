@@ -35,6 +35,9 @@ struct SkinImages
     /** The PNG file each image is decoded from, in the same order ("blackKnobStrip.png", ...). */
     static juce::String fileName (int index);
 
+    /** One image decoded afresh from the embedded art. */
+    static juce::Image decode (int index);
+
     /** Decodes all 39 from the embedded art. */
     static SkinImages decodeEmbedded();
 };

@@ -14,14 +14,12 @@ VantleBox::VantleBox()
     lockIcon.setInterceptsMouseClicks (false, false);
     addChildComponent (lockIcon);
     lockIcon.setBounds (2, 2, 13, 13);
-    contextMenu.setLookAndFeel (&getLookAndFeel());
 
     binding.showParameter = [this] (const juce::RangedAudioParameter& p, bool force)
     {
         if (! force && (isTimerRunning (0) || isTimerRunning (1) || isTimerRunning (2) || isPopupActive()))
             return;
-        const auto& range = p.getNormalisableRange();
-        const int id = juce::roundToInt (range.convertFrom0to1 (p.getValue()) - range.start) + 1;
+        const int id = choiceIndexOf (p) + 1;
         if (getSelectedId() == id && lastShownId == id)
             return;
         lastShownId = id;
@@ -56,7 +54,6 @@ void VantleBox::attachToParameter (juce::RangedAudioParameter* newParameter, int
         showSelectedPicture();
     }
     setMouseCursor (juce::MouseCursor::PointingHandCursor);
-    contextMenu.setLookAndFeel (&getLookAndFeel());
 }
 
 void VantleBox::addExtraItem (const juce::String& text, const juce::Image& picture)

@@ -39,7 +39,6 @@ void VantleButton::setUp (juce::RangedAudioParameter* newParameter, const juce::
         setTitle (newParameter->getName (50));
     }
     setImageScale (imageDivisor);
-    contextMenu.setLookAndFeel (&getLookAndFeel());
 }
 
 void VantleButton::setUpUnbound (const juce::Image& normal, const juce::Image& down, int x, int y, juce::Button::Listener* listener)
@@ -159,12 +158,6 @@ void VantleButton::mouseWheelMove (const juce::MouseEvent&, const juce::MouseWhe
 void VantleButton::visibilityChanged()
 {
     binding.showLockIconWhenLocked();
-}
-
-void VantleButton::lookAndFeelChanged()
-{
-    juce::ImageButton::lookAndFeelChanged();
-    contextMenu.setLookAndFeel (&getLookAndFeel());
 }
 
 } // namespace vantle

@@ -60,7 +60,6 @@ public:
     void mouseUp (const juce::MouseEvent&) override;
     void mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails&) override;
     void visibilityChanged() override;
-    void lookAndFeelChanged() override;
     bool keyPressed (const juce::KeyPress&) override { return false; }
     void paintButton (juce::Graphics&, bool isHighlighted, bool isDown) override;
 

@@ -248,11 +248,10 @@ VantleKnob::~VantleKnob()
 
 void VantleKnob::setUp (juce::RangedAudioParameter* newParameter, const juce::Image& strip, int frames, int x, int y)
 {
-    auto* parameter = newParameter != nullptr ? newParameter : getParameter();
     if (newParameter != nullptr)
     {
         binding.setParameter (newParameter);
-        knobName = parameter->getName (50);
+        knobName = newParameter->getName (50);
         showNameInLabel();
     }
 
@@ -262,20 +261,20 @@ void VantleKnob::setUp (juce::RangedAudioParameter* newParameter, const juce::Im
 
     if (newParameter != nullptr)
     {
-        const int steps = parameter->getNumSteps();
+        const int steps = newParameter->getNumSteps();
         setRange (0.0, 1.0, steps > 0 ? 1.0 / (double) steps : 0.0);
         rangeLength = 1.0;
-        setValue (parameter->getValue(), juce::dontSendNotification);
+        setValue (newParameter->getValue(), juce::dontSendNotification);
         if (! nameWhenIdle)
             updateValueLabel();
-        setDoubleClickReturnValue (true, parameter->getDefaultValue(), juce::ModifierKeys::altModifier);
+        setDoubleClickReturnValue (true, newParameter->getDefaultValue(), juce::ModifierKeys::altModifier);
         if (style != Style::disabled)
         {
             state.lockable = true;
             valueEditing = true;
             state.randomizerLockable = true;
         }
-        setTitle (parameter->getName (50));
+        setTitle (newParameter->getName (50));
     }
     else
     {
@@ -437,10 +436,7 @@ juce::String VantleKnob::getTextFromValue (double value)
 int VantleKnob::getFrameIndex() const
 {
     if (frameFromParameter && frameParameter != nullptr)
-    {
-        const auto& range = frameParameter->getNormalisableRange();
-        return juce::roundToInt (range.convertFrom0to1 (frameParameter->getValue()) - range.start);
-    }
+        return choiceIndexOf (*frameParameter);
     return (int) ((getValue() - getMinimum()) / rangeLength * (double) lastFrame);
 }
 
@@ -677,12 +673,6 @@ bool VantleKnob::opensMenuOn (const juce::MouseEvent& e) const
 void VantleKnob::visibilityChanged()
 {
     binding.showLockIconWhenLocked();
-}
-
-void VantleKnob::lookAndFeelChanged()
-{
-    juce::Slider::lookAndFeelChanged();
-    contextMenu.setLookAndFeel (&getLookAndFeel());
 }
 
 //==============================================================================

@@ -92,7 +92,6 @@ public:
     void mouseDoubleClick (const juce::MouseEvent&) override;
     void mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails&) override;
     void visibilityChanged() override;
-    void lookAndFeelChanged() override;
     void paint (juce::Graphics&) override;
 
     void labelTextChanged (juce::Label*) override;
