@@ -168,6 +168,22 @@ void MivexPluginWindow::repaintWhatTheBoxCovered()
     });
 }
 
+void MivexPluginWindow::launchFileChooser (std::unique_ptr<juce::FileChooser> chooser, int browserFlags,
+                                           void (MivexPluginWindow::*chosen) (const juce::File&))
+{
+    fileChooser = std::move (chooser);
+
+    juce::Component::SafePointer<MivexPluginWindow> self (this);
+    fileChooser->launchAsync (browserFlags, [self, chosen] (const juce::FileChooser& closed)
+    {
+        if (auto* window = self.getComponent())
+        {
+            window->repaintWhatTheBoxCovered();
+            (window->*chosen) (closed.getResult());
+        }
+    });
+}
+
 //==============================================================================
 void MivexPluginWindow::paint (juce::Graphics& g)
 {

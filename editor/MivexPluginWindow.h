@@ -183,6 +183,10 @@ private:
     /** The left-handed mouse flag into every knob and button. */
     void applyLeftHandedMouse();
 
+    /** Shows a file chooser over the editor; once it closes, the editor is drawn again and chosen
+        gets its result (an empty file when cancelled), while the window still exists. */
+    void launchFileChooser (std::unique_ptr<juce::FileChooser> chooser, int browserFlags, void (MivexPluginWindow::*chosen) (const juce::File&));
+
     std::unique_ptr<juce::FileChooser> fileChooser;
 
     // Overlays and top bar.

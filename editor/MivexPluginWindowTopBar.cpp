@@ -241,19 +241,10 @@ void MivexPluginWindow::savePreset()
     // The chooser opens in the user folder even before the first preset is saved there; without
     // it JUCE would take the folder's name for the file's.
     juce::File (processor.settings.presetsFolder()).getChildFile (userPresetFolder).createDirectory();
-    fileChooser = std::make_unique<juce::FileChooser> ("Save the preset", proposedPresetFile(), "*.zvp");
-
-    juce::Component::SafePointer<MivexPluginWindow> self (this);
-    fileChooser->launchAsync (juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
-                                  | juce::FileBrowserComponent::warnAboutOverwriting,
-                              [self] (const juce::FileChooser& chooser)
-    {
-        if (auto* window = self.getComponent())
-        {
-            window->repaintWhatTheBoxCovered();
-            window->presetSaveChosen (chooser.getResult());
-        }
-    });
+    launchFileChooser (std::make_unique<juce::FileChooser> ("Save the preset", proposedPresetFile(), "*.zvp"),
+                       juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
+                           | juce::FileBrowserComponent::warnAboutOverwriting,
+                       &MivexPluginWindow::presetSaveChosen);
 }
 
 void MivexPluginWindow::presetSaveChosen (const juce::File& chosen)
