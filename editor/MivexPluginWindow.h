@@ -326,6 +326,7 @@ private:
     void setUpRoutingStrip (const vantle::SkinImages& skin);
     void createEffectsCaptions();
     void refreshEffects();
+    bool anyEffectOn() const;
     void applyEchoRateInterval();
     void updateEffectsLabelColours (bool force);
     void countLibraryPress (juce::Point<int> position);
