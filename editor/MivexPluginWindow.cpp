@@ -345,6 +345,16 @@ void MivexPluginWindow::applyRateInterval (vantle::VantleKnob& knob, const juce:
     knob.setKnobRange (0.0, 1.0, synced == 1 ? syncedInterval : 1.0 / juce::jmax (1, knob.getParameter()->getNumSteps()));
 }
 
+void MivexPluginWindow::followRandomStep (vantle::VantleKnob& knob, bool randomStep, double rendered)
+{
+    knob.setAlpha (randomStep ? 0.8f : 1.0f);
+    if (randomStep)
+    {
+        knob.setValue (rendered, juce::dontSendNotification);
+        knob.updateValueLabel();
+    }
+}
+
 //==============================================================================
 VantleLabel* MivexPluginWindow::addLabel (LabelGroup group, const juce::String& text, juce::Rectangle<int> bounds)
 {

@@ -260,6 +260,10 @@ private:
         own steps while off; set only when the switch changed since lastSync. */
     static void applyRateInterval (vantle::VantleKnob& knob, const juce::AudioProcessorParameter* sync, int& lastSync, double syncedInterval);
 
+    /** While its lane's Random Step is on, a knob is dimmed and shows the value the render draws
+        (rendered), without writing it to the parameter. */
+    static void followRandomStep (vantle::VantleKnob& knob, bool randomStep, double rendered);
+
     /** One line of the label colours: true, with the state remembered, when it is to act (the
         state changed, or force). */
     bool lineActs (LabelLine line, bool on, bool force);

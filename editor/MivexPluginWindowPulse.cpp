@@ -127,15 +127,8 @@ void MivexPluginWindow::refreshPulse()
         bankBox.setText (libraryBankText, juce::dontSendNotification);
     }
 
-    // With Random Step on, the crossfade knob follows the positions the render draws, without
-    // writing them.
-    const bool randomStep = isOn (params.pulseRandomStep);
-    pulseXFadeKnob.setAlpha (randomStep ? 0.8f : 1.0f);
-    if (randomStep)
-    {
-        pulseXFadeKnob.setValue (processor.shownPulseCrossfade(), juce::dontSendNotification);
-        pulseXFadeKnob.updateValueLabel();
-    }
+    // With Random Step on, the crossfade knob follows the positions the render draws.
+    followRandomStep (pulseXFadeKnob, isOn (params.pulseRandomStep), processor.shownPulseCrossfade());
 
     updatePulseWaveform (false);
 
