@@ -373,9 +373,9 @@ juce::Rectangle<int> MivexPluginWindow::captionBelow (const juce::Component& c, 
     return { c.getX() - dx, c.getBottom() + dy, c.getWidth() + extra, h };
 }
 
-juce::Rectangle<int> MivexPluginWindow::captionOver (const juce::Component& button, int dy)
+juce::Rectangle<int> MivexPluginWindow::captionOver (const juce::Component& control, int dy)
 {
-    return { button.getX(), button.getY() + dy, button.getWidth(), 22 };
+    return { control.getX(), control.getY() + dy, control.getWidth(), 22 };
 }
 
 void MivexPluginWindow::styleLabels()

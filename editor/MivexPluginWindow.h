@@ -245,8 +245,9 @@ private:
     void addPanelTitle (const juce::String& text, const juce::Component& frame);
     /** A caption under a control: dx left of it, dy below its bottom, extra wider than it. */
     static juce::Rectangle<int> captionBelow (const juce::Component& c, int dx, int dy, int extra, int h);
-    /** A label over a button: its x and width, dy below its top, 22 high. */
-    static juce::Rectangle<int> captionOver (const juce::Component& button, int dy);
+    /** A label on a control (a button, or over a slider with dy < 0): its x and width, dy below
+        its top, 22 high. */
+    static juce::Rectangle<int> captionOver (const juce::Component& control, int dy);
     void styleLabels();
 
     /** A switch parameter is on from 0.5. */

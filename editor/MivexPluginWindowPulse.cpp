@@ -109,7 +109,7 @@ void MivexPluginWindow::createPulseCaptions()
     addLabel (G::captions, "VOLUME", captionBelow (pulseVolumeKnob, 10, -5, 20, 22));
     addLabel (G::captions, "XFADE", captionBelow (pulseXFadeKnob, 10, -5, 20, 22));
     addLabel (G::captions, "PITCH", captionBelow (pulsePitchKnob, 10, -5, 20, 22));
-    addLabel (G::captions, "BANK", { bankBox.getX(), bankBox.getBottom() - 1, bankBox.getWidth(), 22 });
+    addLabel (G::captions, "BANK", captionBelow (bankBox, 0, -1, 0, 22));
     pulseRandomStepLabel = addLabel (G::actions, "RND", captionOver (pulseRandomStepButton, 9));
 }
 
