@@ -22,7 +22,6 @@ namespace
         juce::Colour (0xffd2d2d2),   // actionOffColour: action label, button off
         juce::Colour (0xffffac1c),   // actionOnColour: action label, button on
         juce::Colour (0xffcc5500),   // selectedColour: HOST or FREE, selected
-        juce::Colour (0xffffb94b),   // the table's seventh colour, which nothing uses
     };
 
     constexpr int parameterNameLength = 50;
@@ -270,7 +269,6 @@ void MivexPluginWindow::setUpListedWidgets()
     for (auto* button : buttons)
     {
         button->addListeners (this, this);
-        button->setImageScale (2);
         button->placeLockIcon (0, 9);
         button->setImageScale (2);
         button->setLeftHandedMouse (processor.leftHandedMouse);

@@ -155,8 +155,6 @@ void MivexPluginWindow::buildNotificationsOptionsAndBypass()
 
     buttons.add (&bypassButton);
     bypassButton.setUp (processor.params.bypass, windowButtonImages[2 * bypassImages + 1], windowButtonImages[2 * bypassImages], 982, 12);
-    bypassButton.removeListener (this);
-    bypassButton.addListener (this);
     // Never locked by the user, always kept by the randomizer and by "Lock All".
     bypassButton.setLockable (false);
     bypassButton.setLocked (true);
