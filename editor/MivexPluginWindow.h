@@ -196,17 +196,6 @@ private:
     juce::Label productLabel;
     std::unique_ptr<juce::Drawable> logoDrawable;
 
-    // Sequencer panel.
-    int lastLengthIndex = -1;
-    juce::Image rescanImages[2];
-    int lastSequencerSync = -1;
-
-    // Effects panel.
-    int lastOctaveBand = -1;
-    int lastEchoSync = -1;
-
-    bool bankListPending = false;
-
     MivexProcessor& processor;
     MivexEditor& editor;
 
@@ -364,10 +353,14 @@ private:
     PendulumIcon pendulumIcon;
     PlayIcon playIcon;
     vantle::VantleButton* lastPaintedStep = nullptr;
+    int lastLengthIndex = -1;
+    int lastSequencerSync = -1;
 
     // PULSE and NOISE.
     vantle::RoundedBox bankBoxBackground;
     vantle::VantleBox bankBox;
+    bool bankListPending = false;
+    juce::Image rescanImages[2];
     vantle::VantleButton rescanButton;
     vantle::VantleKnob pulseVolumeKnob, pulsePitchKnob, pulseXFadeKnob;
     vantle::VantleButton pulseRandomStepButton, noiseRandomStepButton, noiseLegatoButton;
@@ -389,6 +382,8 @@ private:
     vantle::VantleKnob octaveFrequencyKnob, octaveMixKnob, echoRateKnob, echoFeedbackKnob, echoMixKnob,
                        springPreDelayKnob, springToneKnob, springMixKnob, phaserRateKnob, phaserFeedbackKnob, phaserMixKnob;
     VantleLabel octaveBandLabels[numOctaveBands];
+    int lastOctaveBand = -1;
+    int lastEchoSync = -1;
 
     // Labels, groups A to I, and those the refresh recolours.
     juce::OwnedArray<VantleLabel> labelGroups[9];
