@@ -22,7 +22,6 @@ namespace
         juce::Colour (0xffd2d2d2),   // actionOffColour: action label, button off
         juce::Colour (0xffffac1c),   // actionOnColour: action label, button on
         juce::Colour (0xffcc5500),   // selectedColour: HOST or FREE, selected
-        juce::Colour (0xffffb94b),   // the table's seventh colour, which nothing uses
     };
 
     constexpr int parameterNameLength = 50;
@@ -168,6 +167,22 @@ void MivexPluginWindow::repaintWhatTheBoxCovered()
     });
 }
 
+void MivexPluginWindow::launchFileChooser (std::unique_ptr<juce::FileChooser> chooser, int browserFlags,
+                                           void (MivexPluginWindow::*chosen) (const juce::File&))
+{
+    fileChooser = std::move (chooser);
+
+    juce::Component::SafePointer<MivexPluginWindow> self (this);
+    fileChooser->launchAsync (browserFlags, [self, chosen] (const juce::FileChooser& closed)
+    {
+        if (auto* window = self.getComponent())
+        {
+            window->repaintWhatTheBoxCovered();
+            (window->*chosen) (closed.getResult());
+        }
+    });
+}
+
 //==============================================================================
 void MivexPluginWindow::paint (juce::Graphics& g)
 {
@@ -254,7 +269,6 @@ void MivexPluginWindow::setUpListedWidgets()
     for (auto* button : buttons)
     {
         button->addListeners (this, this);
-        button->setImageScale (2);
         button->placeLockIcon (0, 9);
         button->setImageScale (2);
         button->setLeftHandedMouse (processor.leftHandedMouse);
@@ -329,6 +343,16 @@ void MivexPluginWindow::applyRateInterval (vantle::VantleKnob& knob, const juce:
     knob.setKnobRange (0.0, 1.0, synced == 1 ? syncedInterval : 1.0 / juce::jmax (1, knob.getParameter()->getNumSteps()));
 }
 
+void MivexPluginWindow::followRandomStep (vantle::VantleKnob& knob, bool randomStep, double rendered)
+{
+    knob.setAlpha (randomStep ? 0.8f : 1.0f);
+    if (randomStep)
+    {
+        knob.setValue (rendered, juce::dontSendNotification);
+        knob.updateValueLabel();
+    }
+}
+
 //==============================================================================
 VantleLabel* MivexPluginWindow::addLabel (LabelGroup group, const juce::String& text, juce::Rectangle<int> bounds)
 {
@@ -347,9 +371,9 @@ juce::Rectangle<int> MivexPluginWindow::captionBelow (const juce::Component& c, 
     return { c.getX() - dx, c.getBottom() + dy, c.getWidth() + extra, h };
 }
 
-juce::Rectangle<int> MivexPluginWindow::captionOver (const juce::Component& button, int dy)
+juce::Rectangle<int> MivexPluginWindow::captionOver (const juce::Component& control, int dy)
 {
-    return { button.getX(), button.getY() + dy, button.getWidth(), 22 };
+    return { control.getX(), control.getY() + dy, control.getWidth(), 22 };
 }
 
 void MivexPluginWindow::styleLabels()

@@ -183,6 +183,10 @@ private:
     /** The left-handed mouse flag into every knob and button. */
     void applyLeftHandedMouse();
 
+    /** Shows a file chooser over the editor; once it closes, the editor is drawn again and chosen
+        gets its result (an empty file when cancelled), while the window still exists. */
+    void launchFileChooser (std::unique_ptr<juce::FileChooser> chooser, int browserFlags, void (MivexPluginWindow::*chosen) (const juce::File&));
+
     std::unique_ptr<juce::FileChooser> fileChooser;
 
     // Overlays and top bar.
@@ -191,17 +195,6 @@ private:
     juce::Image windowButtonImages[16];
     juce::Label productLabel;
     std::unique_ptr<juce::Drawable> logoDrawable;
-
-    // Sequencer panel.
-    int lastLengthIndex = -1;
-    juce::Image rescanImages[2];
-    int lastSequencerSync = -1;
-
-    // Effects panel.
-    int lastOctaveBand = -1;
-    int lastEchoSync = -1;
-
-    bool bankListPending = false;
 
     MivexProcessor& processor;
     MivexEditor& editor;
@@ -241,8 +234,9 @@ private:
     void addPanelTitle (const juce::String& text, const juce::Component& frame);
     /** A caption under a control: dx left of it, dy below its bottom, extra wider than it. */
     static juce::Rectangle<int> captionBelow (const juce::Component& c, int dx, int dy, int extra, int h);
-    /** A label over a button: its x and width, dy below its top, 22 high. */
-    static juce::Rectangle<int> captionOver (const juce::Component& button, int dy);
+    /** A label on a control (a button, or over a slider with dy < 0): its x and width, dy below
+        its top, 22 high. */
+    static juce::Rectangle<int> captionOver (const juce::Component& control, int dy);
     void styleLabels();
 
     /** A switch parameter is on from 0.5. */
@@ -255,6 +249,10 @@ private:
     /** A rate knob's steps follow its sync switch: the synced interval while on, the parameter's
         own steps while off; set only when the switch changed since lastSync. */
     static void applyRateInterval (vantle::VantleKnob& knob, const juce::AudioProcessorParameter* sync, int& lastSync, double syncedInterval);
+
+    /** While its lane's Random Step is on, a knob is dimmed and shows the value the render draws
+        (rendered), without writing it to the parameter. */
+    static void followRandomStep (vantle::VantleKnob& knob, bool randomStep, double rendered);
 
     /** One line of the label colours: true, with the state remembered, when it is to act (the
         state changed, or force). */
@@ -322,6 +320,7 @@ private:
     void setUpRoutingStrip (const vantle::SkinImages& skin);
     void createEffectsCaptions();
     void refreshEffects();
+    bool anyEffectOn() const;
     void applyEchoRateInterval();
     void updateEffectsLabelColours (bool force);
     void countLibraryPress (juce::Point<int> position);
@@ -354,10 +353,14 @@ private:
     PendulumIcon pendulumIcon;
     PlayIcon playIcon;
     vantle::VantleButton* lastPaintedStep = nullptr;
+    int lastLengthIndex = -1;
+    int lastSequencerSync = -1;
 
     // PULSE and NOISE.
     vantle::RoundedBox bankBoxBackground;
     vantle::VantleBox bankBox;
+    bool bankListPending = false;
+    juce::Image rescanImages[2];
     vantle::VantleButton rescanButton;
     vantle::VantleKnob pulseVolumeKnob, pulsePitchKnob, pulseXFadeKnob;
     vantle::VantleButton pulseRandomStepButton, noiseRandomStepButton, noiseLegatoButton;
@@ -379,6 +382,8 @@ private:
     vantle::VantleKnob octaveFrequencyKnob, octaveMixKnob, echoRateKnob, echoFeedbackKnob, echoMixKnob,
                        springPreDelayKnob, springToneKnob, springMixKnob, phaserRateKnob, phaserFeedbackKnob, phaserMixKnob;
     VantleLabel octaveBandLabels[numOctaveBands];
+    int lastOctaveBand = -1;
+    int lastEchoSync = -1;
 
     // Labels, groups A to I, and those the refresh recolours.
     juce::OwnedArray<VantleLabel> labelGroups[9];

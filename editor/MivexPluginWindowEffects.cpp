@@ -20,8 +20,6 @@ namespace
 
 void MivexPluginWindow::setUpLibraryAndFxSwitch (const vantle::SkinImages& skin)
 {
-    auto& params = processor.params;
-
     // Three presses inside the picture choose the library bank (countLibraryPress).
     libraryPicture.setImage (skin.libraryTagImage, juce::RectanglePlacement::stretchToFit);
     libraryPicture.setBounds (982, 452, 41, 145);
@@ -32,8 +30,7 @@ void MivexPluginWindow::setUpLibraryAndFxSwitch (const vantle::SkinImages& skin)
     fxButton.setUpUnbound (skin.rockerUpperImage, skin.rockerLowerImage, 13, 494, nullptr);
     fxButton.setClickingTogglesState (true);
     fxButton.setImageScale (2);
-    fxButton.setToggleState (isOn (params.octaveEnable) || isOn (params.phaserEnable) || isOn (params.echoEnable) || isOn (params.springEnable),
-                             juce::dontSendNotification);
+    fxButton.setToggleState (anyEffectOn(), juce::dontSendNotification);
     fxButton.onClick = [this] { sequencerEditing::switchEffects (processor, fxButton.getToggleState()); };
 
     routingWindow.moduleFor (EffectSlot::octaveFilter).setPicture (skin.octaveModuleImage);
@@ -142,12 +139,9 @@ void MivexPluginWindow::createEffectsCaptions()
 //==============================================================================
 void MivexPluginWindow::refreshEffects()
 {
-    auto& params = processor.params;
-
     updateOctaveBandLabels();
 
-    fxButton.setToggleState (isOn (params.octaveEnable) || isOn (params.phaserEnable) || isOn (params.echoEnable) || isOn (params.springEnable),
-                             juce::dontSendNotification);
+    fxButton.setToggleState (anyEffectOn(), juce::dontSendNotification);
 
     applyEchoRateInterval();
 
@@ -158,6 +152,13 @@ void MivexPluginWindow::refreshEffects()
         auto& module = routingWindow.moduleFor (which);
         module.disabledLayer.setVisible (! isOn (module.enableParameter));
     }
+}
+
+bool MivexPluginWindow::anyEffectOn() const
+{
+    // The FX switch shows on while any of the four effects is.
+    const auto& params = processor.params;
+    return isOn (params.octaveEnable) || isOn (params.phaserEnable) || isOn (params.echoEnable) || isOn (params.springEnable);
 }
 
 void MivexPluginWindow::applyEchoRateInterval()

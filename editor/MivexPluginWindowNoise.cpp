@@ -77,15 +77,9 @@ void MivexPluginWindow::createNoiseCaptions()
 //==============================================================================
 void MivexPluginWindow::refreshNoise()
 {
-    // With Random Step on, the clock knob follows the clocks the render draws, without writing them.
-    const bool randomStep = isOn (processor.params.noiseRandomStep);
-    noiseClockKnob.setAlpha (randomStep ? 0.8f : 1.0f);
-    if (randomStep)
-    {
-        noiseClockKnob.setValue (logClockPosition (processor.editorReadout.noiseClock.load (std::memory_order_relaxed)),
-                                 juce::dontSendNotification);
-        noiseClockKnob.updateValueLabel();
-    }
+    // With Random Step on, the clock knob follows the clocks the render draws.
+    followRandomStep (noiseClockKnob, isOn (processor.params.noiseRandomStep),
+                      logClockPosition (processor.editorReadout.noiseClock.load (std::memory_order_relaxed)));
 
     updateNoiseEnvelopeView (false);
 }

@@ -171,18 +171,9 @@ void MivexPluginWindow::openBanksFolder()
 
 void MivexPluginWindow::chooseCustomBanksFolder()
 {
-    fileChooser = std::make_unique<juce::FileChooser> ("Choose the banks folder", juce::File (processor.settings.samplesFolder()));
-
-    juce::Component::SafePointer<MivexPluginWindow> self (this);
-    fileChooser->launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectDirectories,
-                              [self] (const juce::FileChooser& chooser)
-    {
-        if (auto* window = self.getComponent())
-        {
-            window->repaintWhatTheBoxCovered();
-            window->customBanksFolderChosen (chooser.getResult());
-        }
-    });
+    launchFileChooser (std::make_unique<juce::FileChooser> ("Choose the banks folder", juce::File (processor.settings.samplesFolder())),
+                       juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectDirectories,
+                       &MivexPluginWindow::customBanksFolderChosen);
 }
 
 void MivexPluginWindow::customBanksFolderChosen (const juce::File& folder)

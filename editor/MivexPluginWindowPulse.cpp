@@ -109,7 +109,7 @@ void MivexPluginWindow::createPulseCaptions()
     addLabel (G::captions, "VOLUME", captionBelow (pulseVolumeKnob, 10, -5, 20, 22));
     addLabel (G::captions, "XFADE", captionBelow (pulseXFadeKnob, 10, -5, 20, 22));
     addLabel (G::captions, "PITCH", captionBelow (pulsePitchKnob, 10, -5, 20, 22));
-    addLabel (G::captions, "BANK", { bankBox.getX(), bankBox.getBottom() - 1, bankBox.getWidth(), 22 });
+    addLabel (G::captions, "BANK", captionBelow (bankBox, 0, -1, 0, 22));
     pulseRandomStepLabel = addLabel (G::actions, "RND", captionOver (pulseRandomStepButton, 9));
 }
 
@@ -127,15 +127,8 @@ void MivexPluginWindow::refreshPulse()
         bankBox.setText (libraryBankText, juce::dontSendNotification);
     }
 
-    // With Random Step on, the crossfade knob follows the positions the render draws, without
-    // writing them.
-    const bool randomStep = isOn (params.pulseRandomStep);
-    pulseXFadeKnob.setAlpha (randomStep ? 0.8f : 1.0f);
-    if (randomStep)
-    {
-        pulseXFadeKnob.setValue (processor.shownPulseCrossfade(), juce::dontSendNotification);
-        pulseXFadeKnob.updateValueLabel();
-    }
+    // With Random Step on, the crossfade knob follows the positions the render draws.
+    followRandomStep (pulseXFadeKnob, isOn (params.pulseRandomStep), processor.shownPulseCrossfade());
 
     updatePulseWaveform (false);
 

@@ -145,11 +145,10 @@ void MivexPluginWindow::createSequencerCaptions()
 
     addLabel (G::captions, "VOLUME", captionBelow (sequencerVolumeKnob, 20, -5, 40, 22));
     addLabel (G::captions, "RATE", captionBelow (sequencerRateKnob, 10, -5, 20, 22));
-    addLabel (G::captions, "TRIGGER", { sequencerTriggerButton.getX() - 20, sequencerTriggerButton.getBottom() - 2,
-                                        sequencerTriggerButton.getWidth() + 40, 22 });
+    addLabel (G::captions, "TRIGGER", captionBelow (sequencerTriggerButton, 20, -2, 40, 22));
 
-    addLabel (G::titles, "WORD LENGTH", { lengthSlider.getX(), lengthSlider.getY() - 25, lengthSlider.getWidth(), 22 });
-    addLabel (G::titles, "PATTERN", { patternSlider.getX(), patternSlider.getY() - 25, patternSlider.getWidth(), 22 });
+    addLabel (G::titles, "WORD LENGTH", captionOver (lengthSlider, -25));
+    addLabel (G::titles, "PATTERN", captionOver (patternSlider, -25));
     addPanelTitle ("MAIN", mainFrame);
 
     // The two icons sit over their pads, after the captions and before the action labels.
@@ -164,15 +163,15 @@ void MivexPluginWindow::createSequencerCaptions()
         icon->toFront (false);
     }
 
-    copyLabel = addLabel (G::actions, "COPY", { copyButton.getX(), copyButton.getY() - 1, copyButton.getWidth(), 22 });
-    pasteLabel = addLabel (G::actions, "PASTE", { pasteButton.getX(), pasteButton.getY() - 1, pasteButton.getWidth(), 22 });
+    copyLabel = addLabel (G::actions, "COPY", captionOver (copyButton, -1));
+    pasteLabel = addLabel (G::actions, "PASTE", captionOver (pasteButton, -1));
 
     for (int lane = 0; lane < 2; ++lane)
     {
         auto& cycle = lane == 0 ? pulseRandomCycleButton : noiseRandomCycleButton;
         auto* cycleLabels = lane == 0 ? pulseCycleLabels : noiseCycleLabels;
-        cycleLabels[0] = addLabel (G::actions, "RND", { cycle.getX(), cycle.getY() + 6, cycle.getWidth(), 22 });
-        cycleLabels[1] = addLabel (G::actions, "CYCLE", { cycle.getX(), cycle.getY() + 17, cycle.getWidth(), 22 });
+        cycleLabels[0] = addLabel (G::actions, "RND", captionOver (cycle, 6));
+        cycleLabels[1] = addLabel (G::actions, "CYCLE", captionOver (cycle, 17));
 
         auto* actions = lane == 0 ? pulseRowButtons : noiseRowButtons;
         auto* actionLabels = lane == 0 ? pulseRowLabels : noiseRowLabels;

@@ -155,8 +155,6 @@ void MivexPluginWindow::buildNotificationsOptionsAndBypass()
 
     buttons.add (&bypassButton);
     bypassButton.setUp (processor.params.bypass, windowButtonImages[2 * bypassImages + 1], windowButtonImages[2 * bypassImages], 982, 12);
-    bypassButton.removeListener (this);
-    bypassButton.addListener (this);
     // Never locked by the user, always kept by the randomizer and by "Lock All".
     bypassButton.setLockable (false);
     bypassButton.setLocked (true);
@@ -241,19 +239,10 @@ void MivexPluginWindow::savePreset()
     // The chooser opens in the user folder even before the first preset is saved there; without
     // it JUCE would take the folder's name for the file's.
     juce::File (processor.settings.presetsFolder()).getChildFile (userPresetFolder).createDirectory();
-    fileChooser = std::make_unique<juce::FileChooser> ("Save the preset", proposedPresetFile(), "*.zvp");
-
-    juce::Component::SafePointer<MivexPluginWindow> self (this);
-    fileChooser->launchAsync (juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
-                                  | juce::FileBrowserComponent::warnAboutOverwriting,
-                              [self] (const juce::FileChooser& chooser)
-    {
-        if (auto* window = self.getComponent())
-        {
-            window->repaintWhatTheBoxCovered();
-            window->presetSaveChosen (chooser.getResult());
-        }
-    });
+    launchFileChooser (std::make_unique<juce::FileChooser> ("Save the preset", proposedPresetFile(), "*.zvp"),
+                       juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
+                           | juce::FileBrowserComponent::warnAboutOverwriting,
+                       &MivexPluginWindow::presetSaveChosen);
 }
 
 void MivexPluginWindow::presetSaveChosen (const juce::File& chosen)

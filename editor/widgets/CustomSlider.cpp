@@ -9,9 +9,7 @@ CustomSlider::CustomSlider()
 {
     addAndMakeVisible (thumb);
     thumb.setInterceptsMouseClicks (false, false);
-    lockImage = vantle::ToolkitArt::loadImage ("lockClosed.png");
-    unlockImage = vantle::ToolkitArt::loadImage ("lockOpen.png");
-    lockIcon.setImage (lockImage, juce::RectanglePlacement::centred);
+    lockIcon.setImage (vantle::ToolkitArt::loadImage ("lockClosed.png"), juce::RectanglePlacement::centred);
     lockIcon.setAlwaysOnTop (true);
     lockIcon.setInterceptsMouseClicks (false, false);
     addChildComponent (lockIcon);

@@ -59,7 +59,6 @@ private:
     bool dragging = false;
     vantle::ParameterWidgetState state;   // lockable: the menu is enabled; locked
     juce::ImageComponent lockIcon;
-    juce::Image lockImage, unlockImage;
     juce::PopupMenu contextMenu;
     vantle::ParameterBinding binding { vantle::ParameterBinding::Family::steppedSlider, *this, *this, state, lockIcon, contextMenu };
 };

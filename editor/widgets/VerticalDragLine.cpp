@@ -15,16 +15,7 @@ VerticalDragLine::VerticalDragLine()
     addChildComponent (lockIcon);
     lockIcon.setBounds (2, 2, 13, 13);
 
-    binding.showParameter = [this] (const juce::RangedAudioParameter& p, bool)
-    {
-        const float v = p.getValue();
-        const float shown = v < 0.0f ? 0.0f : juce::jmin (v, maximumValue);
-        if (! juce::approximatelyEqual (shown, value))
-        {
-            value = shown;
-            repaint();
-        }
-    };
+    binding.showParameter = [this] (const juce::RangedAudioParameter& p, bool) { setValue (p.getValue()); };
 }
 
 VerticalDragLine::~VerticalDragLine() = default;
