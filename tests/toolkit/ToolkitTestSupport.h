@@ -1,39 +1,14 @@
 #pragma once
 
-#include <juce_audio_processors/juce_audio_processors.h>
+#include "support/RunMessages.h"
 
-namespace juce
-{
-    // JUCE's one-message step of its event loop; never blocks when asked not to.
-    bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-}
+#include <juce_audio_processors/juce_audio_processors.h>
 
 namespace vantle::test
 {
 
-/** Delivers the messages that are waiting, for up to the given time. */
-inline void runMessages (int milliseconds)
-{
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) milliseconds;
-    while (juce::Time::getMillisecondCounter() < end)
-        if (! juce::dispatchNextMessageOnSystemQueue (true))
-            juce::Thread::sleep (1);
-}
-
-/** Delivers messages until the condition holds or the time is up; true when it held. */
-template <typename Condition>
-bool runMessagesUntil (Condition condition, int milliseconds)
-{
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) milliseconds;
-    while (! condition())
-    {
-        if (juce::Time::getMillisecondCounter() >= end)
-            return false;
-        if (! juce::dispatchNextMessageOnSystemQueue (true))
-            juce::Thread::sleep (1);
-    }
-    return true;
-}
+using mivex::test::runMessages;
+using mivex::test::runMessagesUntil;
 
 /** Records the action messages a widget sends. */
 struct ActionRecorder : juce::ActionListener
