@@ -10,16 +10,15 @@
 
 #include "hosting/SharedLibrary.h"
 #include "hosting/TemporaryHome.h"
+#include "support/Vst2NoteList.h"
 
 #include "pluginterfaces/vst2.x/aeffect.h"
-#include "pluginterfaces/vst2.x/aeffectx.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <memory>
 #include <string>
-#include <vector>
 
 namespace
 {
@@ -59,7 +58,7 @@ EntryProc entry()
 class Instance
 {
 public:
-    Instance() : notes (notesPerList), storage (sizeof (VstEvents) + notesPerList * sizeof (VstEvent*))
+    Instance() : notes (notesPerList, blockSize)
     {
         if (auto* main = entry())
             effect = main (hostCallback);
@@ -70,20 +69,6 @@ public:
         dispatch (effSetSampleRate, 0, nullptr, 48000.0f);
         dispatch (effSetBlockSize, blockSize);
         dispatch (effMainsChanged, 1);
-
-        auto* list = events();
-        list->numEvents = notesPerList;
-        for (int i = 0; i < notesPerList; ++i)
-        {
-            auto& n = notes[(size_t) i];
-            n.type = kVstMidiType;
-            n.byteSize = sizeof (VstMidiEvent);
-            n.deltaFrames = i * blockSize / notesPerList;
-            n.midiData[0] = (char) (i % 2 == 0 ? 0x90 : 0x80);
-            n.midiData[1] = (char) (36 + i / 2 % 48);
-            n.midiData[2] = 100;
-            list->events[i] = reinterpret_cast<VstEvent*> (&n);
-        }
     }
 
     ~Instance()
@@ -96,7 +81,7 @@ public:
 
     bool isValid() const { return effect != nullptr; }
 
-    void sendList() { dispatch (effProcessEvents, 0, events()); }
+    void sendList() { dispatch (effProcessEvents, 0, notes.events()); }
 
     void processBlock()
     {
@@ -105,16 +90,13 @@ public:
     }
 
 private:
-    VstEvents* events() { return reinterpret_cast<VstEvents*> (storage.data()); }
-
     VstIntPtr dispatch (VstInt32 opcode, VstIntPtr value, void* ptr = nullptr, float opt = 0.0f)
     {
         return effect->dispatcher (effect, opcode, 0, value, ptr, opt);
     }
 
     AEffect* effect = nullptr;
-    std::vector<VstMidiEvent> notes;
-    std::vector<char> storage;
+    mivex::test::Vst2NoteList notes;
     float left[blockSize] {}, right[blockSize] {};
 };
 

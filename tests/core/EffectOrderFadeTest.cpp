@@ -62,6 +62,25 @@ namespace
         return out;
     }
 
+    /** Where the output first moves by more than a raised cosine can between two samples (pi / 2
+        of its span per fade length, for spans from the old order's level down to the dry paths'
+        and up to the new one's), starting from the old order's level; -1 for nowhere. */
+    long firstStep (const std::vector<float>& out, const AffineEffects& effects, const EffectOrder& from, const EffectOrder& to)
+    {
+        const float before = effects.through (from, 0.5f), after = effects.through (to, 0.5f);
+        const float kept = effects.dryPath() * 0.5f;
+        const float largestStep = 1.6f * std::max (std::abs (before - kept), std::abs (after - kept)) / (float) fadeLength;
+
+        float previous = before;
+        for (size_t i = 0; i < out.size(); ++i)
+        {
+            if (std::abs (out[i] - previous) > largestStep)
+                return (long) i;
+            previous = out[i];
+        }
+        return -1;
+    }
+
     EffectOrderFade prepared (int maximumBlockSize = 256)
     {
         EffectOrderFade fade;
@@ -89,7 +108,7 @@ TEST (EffectOrderFade, TheOrderChangesWhereEveryEffectHearsSilence)
     AffineEffects effects;
     const auto out = render (fade, effects, std::vector<EffectOrder> (4, reversed), 256);
 
-    const float before = effects.through (defaultEffectOrder, 0.5f), after = effects.through (reversed, 0.5f);
+    const float after = effects.through (reversed, 0.5f);
     const float kept = effects.dryPath() * 0.5f;
 
     // Down over the fade in the old order to the input through the dry paths, then up in the new.
@@ -99,14 +118,8 @@ TEST (EffectOrderFade, TheOrderChangesWhereEveryEffectHearsSilence)
     for (size_t i = 2 * (size_t) fadeLength; i < out.size(); ++i)
         ASSERT_NEAR (out[i], after, 1e-6f) << i;
 
-    // No step anywhere: a raised cosine moves at most pi / 2 of its span per fade length.
-    const float largestStep = 1.6f * std::max (std::abs (before - kept), std::abs (after - kept)) / (float) fadeLength;
-    float previous = before;
-    for (size_t i = 0; i < out.size(); ++i)
-    {
-        ASSERT_LE (std::abs (out[i] - previous), largestStep) << i;
-        previous = out[i];
-    }
+    // No step anywhere.
+    EXPECT_EQ (firstStep (out, effects, defaultEffectOrder, reversed), -1);
 
     // Each effect's input falls to silence before the change and rises from it after.
     for (const auto& inputs : effects.inputs)
@@ -138,19 +151,10 @@ TEST (EffectOrderFade, AnOrderTakenBackTurnsRoundWithoutAStep)
     const auto out = render (fade, effects, { reversed, defaultEffectOrder, defaultEffectOrder, defaultEffectOrder, defaultEffectOrder },
                              fadeLength + fadeLength / 2);
 
-    const float before = effects.through (defaultEffectOrder, 0.5f), after = effects.through (reversed, 0.5f);
-    const float kept = effects.dryPath() * 0.5f;
-    const float largestStep = 1.6f * std::max (std::abs (before - kept), std::abs (after - kept)) / (float) fadeLength;
-
-    float previous = before;
-    for (size_t i = 0; i < out.size(); ++i)
-    {
-        ASSERT_LE (std::abs (out[i] - previous), largestStep) << i;
-        previous = out[i];
-    }
+    EXPECT_EQ (firstStep (out, effects, defaultEffectOrder, reversed), -1);
 
     EXPECT_EQ (fade.getSoundingOrder(), defaultEffectOrder);
-    EXPECT_NEAR (out.back(), before, 1e-6f);
+    EXPECT_NEAR (out.back(), effects.through (defaultEffectOrder, 0.5f), 1e-6f);
 }
 
 TEST (EffectOrderFade, AnyBlockLengthGivesTheSameFade)

@@ -1,22 +1,19 @@
 #include "core/MivexProcessor.h"
 #include "editor/MivexEditor.h"
 #include "editor/MivexPluginWindow.h"
+#include "support/RunMessages.h"
 #include "support/TemporaryDataRoot.h"
 
 #include <gtest/gtest.h>
 
-
-namespace juce
-{
-    // JUCE's one-message step of its event loop; never blocks when asked not to.
-    bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-}
 
 namespace
 {
 using mivex::MivexEditor;
 using mivex::MivexPluginWindow;
 using mivex::MivexProcessor;
+using mivex::test::runMessages;
+using mivex::test::runMessagesUntil;
 
 class MivexEditorTest : public ::testing::Test
 {
@@ -41,25 +38,6 @@ protected:
         auto* editor = dynamic_cast<MivexEditor*> (processor.createEditor());
         EXPECT_NE (editor, nullptr);
         return std::unique_ptr<MivexEditor> (editor);
-    }
-
-    /** Delivers messages until done answers true, for at most ten seconds. */
-    template <typename Predicate>
-    static void runMessagesUntil (Predicate done)
-    {
-        const auto end = juce::Time::getMillisecondCounter() + 10000u;
-        while (! done() && juce::Time::getMillisecondCounter() < end)
-            if (! juce::dispatchNextMessageOnSystemQueue (true))
-                juce::Thread::sleep (1);
-    }
-
-    /** Delivers the messages that are waiting, for up to the given time. */
-    static void runMessages (int milliseconds)
-    {
-        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) milliseconds;
-        while (juce::Time::getMillisecondCounter() < end)
-            if (! juce::dispatchNextMessageOnSystemQueue (true))
-                juce::Thread::sleep (1);
     }
 };
 

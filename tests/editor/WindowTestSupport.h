@@ -3,15 +3,10 @@
 #include "core/MivexProcessor.h"
 #include "editor/MivexEditor.h"
 #include "editor/MivexPluginWindow.h"
+#include "support/RunMessages.h"
 #include "support/TemporaryDataRoot.h"
 
 #include <gtest/gtest.h>
-
-namespace juce
-{
-    // JUCE's one-message step of its event loop; never blocks when asked not to.
-    bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-}
 
 namespace mivex::test
 {
@@ -45,15 +40,6 @@ protected:
             asked.add (question);
             pendingAnswer = std::move (answer);
         };
-    }
-
-    /** Delivers the messages that are waiting, for up to the given time. */
-    static void runMessages (int milliseconds)
-    {
-        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) milliseconds;
-        while (juce::Time::getMillisecondCounter() < end)
-            if (! juce::dispatchNextMessageOnSystemQueue (true))
-                juce::Thread::sleep (1);
     }
 
     /** A press, drag or release on the window's own background at a point. */

@@ -243,33 +243,29 @@ namespace
     }
 }
 
+/** The mode that open and its kin take after their flags when they create a file, as `mode`
+    (read in the variadic function itself, where va_start must run). */
+#define MIVEX_MODE_AFTER(flags) \
+    va_list arguments; \
+    va_start (arguments, flags); \
+    const auto mode = modeArgument (flags, arguments); \
+    va_end (arguments)
+
 int open (const char* path, int flags, ...)
 {
-    va_list arguments;
-    va_start (arguments, flags);
-    const auto mode = modeArgument (flags, arguments);
-    va_end (arguments);
-
+    MIVEX_MODE_AFTER (flags);
     MIVEX_COUNT_AND_FORWARD (file, "open", open, path, flags, mode);
 }
 
 int open64 (const char* path, int flags, ...)
 {
-    va_list arguments;
-    va_start (arguments, flags);
-    const auto mode = modeArgument (flags, arguments);
-    va_end (arguments);
-
+    MIVEX_MODE_AFTER (flags);
     MIVEX_COUNT_AND_FORWARD (file, "open", open64, path, flags, mode);
 }
 
 int openat (int folder, const char* path, int flags, ...)
 {
-    va_list arguments;
-    va_start (arguments, flags);
-    const auto mode = modeArgument (flags, arguments);
-    va_end (arguments);
-
+    MIVEX_MODE_AFTER (flags);
     MIVEX_COUNT_AND_FORWARD (file, "openat", openat, folder, path, flags, mode);
 }
 

@@ -12,16 +12,10 @@ using juce::ModifierKeys;
 
 TEST (MenuPress, TableOfPressesPerWidget)
 {
-    juce::AudioParameterFloat floatParameter ("Rate", "Rate", 0.0f, 1.0f, 0.5f);
-    juce::AudioParameterBool boolParameter ("On", "On", false);
-    juce::AudioParameterChoice choiceParameter ("Bank", "Bank", juce::StringArray { "A", "B" }, 0);
-
-    vantle::VantleKnob knob;
-    knob.setUp (&floatParameter, {}, 0, 0, 0);
-    vantle::VantleButton button;
-    button.setUp (&boolParameter, {}, {}, 0, 0);
-    vantle::VantleBox box;
-    box.attachToParameter (&choiceParameter, 0, 0, 100);
+    vantle::test::BoundWidgets widgets;
+    auto& knob = widgets.knob;
+    auto& button = widgets.button;
+    auto& box = widgets.box;
 
     const int left = ModifierKeys::leftButtonModifier, right = ModifierKeys::rightButtonModifier;
     const int ctrl = ModifierKeys::ctrlModifier, alt = ModifierKeys::altModifier, shift = ModifierKeys::shiftModifier;

@@ -15,23 +15,18 @@ using vantle::ParameterBinding;
 
 TEST (ParameterBinding, LockRulesOfEachFamily)
 {
-    juce::AudioParameterFloat floatParameter ("Rate", "Rate", 0.0f, 1.0f, 0.5f);
-    juce::AudioParameterBool boolParameter ("On", "On", false);
-    juce::AudioParameterChoice choiceParameter ("Bank", "Bank", juce::StringArray { "A", "B" }, 0);
-
     juce::Component parent;
     parent.setSize (300, 300);
-    vantle::VantleKnob knob;
-    vantle::VantleButton button, unbound;
-    vantle::VantleBox box;
-    for (juce::Component* c : { (juce::Component*) &knob, (juce::Component*) &button, (juce::Component*) &unbound, (juce::Component*) &box })
-        parent.addAndMakeVisible (c);
-    knob.setUp (&floatParameter, {}, 0, 0, 0);
+    vantle::test::BoundWidgets widgets (&parent);
+    auto& knob = widgets.knob;
+    auto& button = widgets.button;
+    auto& box = widgets.box;
     knob.setImageScale (1);
-    button.setUp (&boolParameter, {}, {}, 0, 0);
+
+    vantle::VantleButton unbound;
+    parent.addAndMakeVisible (unbound);
     unbound.setUpUnbound ({}, {}, 0, 0, nullptr);
     unbound.setLockable (false);
-    box.attachToParameter (&choiceParameter, 0, 0, 100);
 
     struct Row { const char* name; vantle::ParameterWidgetState& state; std::function<void (bool)> lock; juce::Component& icon; bool locksWhenLocked, locksWhenUnlocked; };
     const Row rows[] = {

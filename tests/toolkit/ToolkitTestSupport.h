@@ -1,39 +1,17 @@
 #pragma once
 
-#include <juce_audio_processors/juce_audio_processors.h>
+#include "support/RunMessages.h"
+#include "toolkit/VantleBox.h"
+#include "toolkit/VantleButton.h"
+#include "toolkit/VantleKnob.h"
 
-namespace juce
-{
-    // JUCE's one-message step of its event loop; never blocks when asked not to.
-    bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-}
+#include <juce_audio_processors/juce_audio_processors.h>
 
 namespace vantle::test
 {
 
-/** Delivers the messages that are waiting, for up to the given time. */
-inline void runMessages (int milliseconds)
-{
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) milliseconds;
-    while (juce::Time::getMillisecondCounter() < end)
-        if (! juce::dispatchNextMessageOnSystemQueue (true))
-            juce::Thread::sleep (1);
-}
-
-/** Delivers messages until the condition holds or the time is up; true when it held. */
-template <typename Condition>
-bool runMessagesUntil (Condition condition, int milliseconds)
-{
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) milliseconds;
-    while (! condition())
-    {
-        if (juce::Time::getMillisecondCounter() >= end)
-            return false;
-        if (! juce::dispatchNextMessageOnSystemQueue (true))
-            juce::Thread::sleep (1);
-    }
-    return true;
-}
+using mivex::test::runMessages;
+using mivex::test::runMessagesUntil;
 
 /** Records the action messages a widget sends. */
 struct ActionRecorder : juce::ActionListener
@@ -63,6 +41,29 @@ inline juce::StringArray describeMenu (const juce::PopupMenu& menu)
     }
     return out;
 }
+
+/** A knob, a button and a box, each bound to a parameter of its kind; inside the parent when one
+    is given, added before they are bound (the binding puts a widget's padlock beside it in its parent). */
+struct BoundWidgets
+{
+    explicit BoundWidgets (juce::Component* parent = nullptr)
+    {
+        if (parent != nullptr)
+            for (juce::Component* c : { (juce::Component*) &knob, (juce::Component*) &button, (juce::Component*) &box })
+                parent->addAndMakeVisible (c);
+
+        knob.setUp (&floatParameter, {}, 0, 0, 0);
+        button.setUp (&boolParameter, {}, {}, 0, 0);
+        box.attachToParameter (&choiceParameter, 0, 0, 100);
+    }
+
+    juce::AudioParameterFloat floatParameter { "Rate", "Rate", 0.0f, 1.0f, 0.5f };
+    juce::AudioParameterBool boolParameter { "On", "On", false };
+    juce::AudioParameterChoice choiceParameter { "Bank", "Bank", juce::StringArray { "A", "B" }, 0 };
+    vantle::VantleKnob knob;
+    vantle::VantleButton button;
+    vantle::VantleBox box;
+};
 
 inline juce::MouseEvent mouseEventOn (juce::Component& c, juce::Point<float> pos, juce::ModifierKeys mods, int clicks = 1)
 {

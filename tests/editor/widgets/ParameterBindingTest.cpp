@@ -4,6 +4,7 @@
 #include "editor/widgets/VerticalDragLine.h"
 #include "support/GestureRecorder.h"
 #include "support/StubAudioProcessor.h"
+#include "../../toolkit/ToolkitTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -23,12 +24,7 @@ public:
     juce::AudioParameterChoice* length = nullptr;
 };
 
-juce::MouseEvent pressAt (juce::Component& c, juce::Point<float> at)
-{
-    auto source = juce::Desktop::getInstance().getMainMouseSource();
-    return juce::MouseEvent (source, at, juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier), 0.0f, 0.0f, 0.0f, 0.0f, 0.0f,
-                             &c, &c, juce::Time::getCurrentTime(), at, juce::Time::getCurrentTime(), 1, false);
-}
+const juce::ModifierKeys leftButton (juce::ModifierKeys::leftButtonModifier);
 }
 
 TEST (ParameterBinding, EditsReachTheHostInsideOneGestureAndTheRefreshWritesNothing)
@@ -41,13 +37,13 @@ TEST (ParameterBinding, EditsReachTheHostInsideOneGestureAndTheRefreshWritesNoth
     slider.setBounds (0, 0, 200, 20);
     slider.setNumPositions (4);
     slider.setParameter (holder.length);
-    slider.mouseDown (pressAt (slider, { (float) slider.positionCentreX (2), 10.0f }));
+    slider.mouseDown (vantle::test::mouseEventOn (slider, { (float) slider.positionCentreX (2), 10.0f }, leftButton));
 
     mivex::VerticalDragLine line;
     line.setBounds (0, 0, 100, 60);
     line.setParameter (holder.level);
-    line.mouseDown (pressAt (line, { 50.0f, 30.0f }));
-    line.mouseDrag (pressAt (line, { 60.0f, 30.0f }));
+    line.mouseDown (vantle::test::mouseEventOn (line, { 50.0f, 30.0f }, leftButton));
+    line.mouseDrag (vantle::test::mouseEventOn (line, { 60.0f, 30.0f }, leftButton));
 
     const std::vector<juce::String> expected { "begin 1", "set 1 0.6667", "end 1", "begin 0", "set 0 0.6000", "end 0" };
     EXPECT_EQ (host.events, expected);

@@ -7,6 +7,7 @@
 #include "hosting/TemporaryHome.h"
 #include "support/HostileInputs.h"
 #include "support/KernelCallCounter.h"
+#include "support/Vst2NoteList.h"
 
 #include "pluginterfaces/vst2.x/aeffect.h"
 #include "pluginterfaces/vst2.x/aeffectx.h"
@@ -183,22 +184,8 @@ TEST_F (Vst2HostileHost, PiledEventListsAllocateNothingAndTheNextBlockPlays)
     if (! mivex::test::KernelCallCounter::isAvailable())
         GTEST_SKIP() << "sanitizer builds bring their own allocator and thread functions";
 
-    constexpr int notesPerList = 1000;
-    std::vector<VstMidiEvent> notes (notesPerList);
-    std::vector<char> storage (sizeof (VstEvents) + notesPerList * sizeof (VstEvent*));
-    auto* list = reinterpret_cast<VstEvents*> (storage.data());
-    list->numEvents = notesPerList;
-    for (int i = 0; i < notesPerList; ++i)
-    {
-        auto& n = notes[(size_t) i];
-        n.type = kVstMidiType;
-        n.byteSize = sizeof (VstMidiEvent);
-        n.deltaFrames = i * 256 / notesPerList;
-        n.midiData[0] = (char) (i % 2 == 0 ? 0x90 : 0x80);
-        n.midiData[1] = (char) (36 + i / 2 % 48);
-        n.midiData[2] = 100;
-        list->events[i] = reinterpret_cast<VstEvent*> (&n);
-    }
+    mivex::test::Vst2NoteList notes (1000, 256);
+    auto* list = notes.events();
 
     long calls = 0;
     std::string seen;

@@ -5,6 +5,7 @@
 
 #include "pluginterfaces/vst2.x/aeffect.h"
 #include "pluginterfaces/vst2.x/aeffectx.h"
+#include "support/Vst2NoteList.h"
 
 #include <gtest/gtest.h>
 
@@ -101,36 +102,22 @@ VstIntPtr VSTCALLBACK hostCallback (AEffect*, VstInt32, VstInt32, VstIntPtr, voi
 
 /** A host's list of note-ons spread over a block in time order; every note carries its own id
     in its channel, key and velocity. */
-struct NoteList
+struct NoteList : mivex::test::Vst2NoteList
 {
-    explicit NoteList (int count) : notes ((size_t) count)
-    {
-        storage.resize (sizeof (VstEvents) + (size_t) count * sizeof (VstEvent*));
-    }
+    explicit NoteList (int count) : Vst2NoteList (count, blockSize) {}
 
     VstEvents* fill (int firstId)
     {
-        auto* list = reinterpret_cast<VstEvents*> (storage.data());
-        list->numEvents = (VstInt32) notes.size();
-        list->reserved = 0;
         for (size_t i = 0; i < notes.size(); ++i)
         {
             const int id = firstId + (int) i;
-            auto& n = notes[i];
-            n = {};
-            n.type = kVstMidiType;
-            n.byteSize = sizeof (VstMidiEvent);
-            n.deltaFrames = (VstInt32) (i * blockSize / notes.size());
-            n.midiData[0] = (char) (0x90 | (id & 0x0f));
-            n.midiData[1] = (char) ((id / 16) & 0x7f);
-            n.midiData[2] = (char) (1 + id / 2048);
-            list->events[i] = reinterpret_cast<VstEvent*> (&n);
+            auto* bytes = notes[i].midiData;
+            bytes[0] = (char) (0x90 | (id & 0x0f));
+            bytes[1] = (char) ((id / 16) & 0x7f);
+            bytes[2] = (char) (1 + id / 2048);
         }
-        return list;
+        return events();
     }
-
-    std::vector<VstMidiEvent> notes;
-    std::vector<char> storage;
 };
 
 void process (AEffect* effect)
