@@ -75,6 +75,4 @@ void VerticalDragLine::resized() { value = juce::jlimit (0.0f, maximumValue, val
 
 void VerticalDragLine::visibilityChanged() { binding.showLockIconWhenLocked(); }
 
-void VerticalDragLine::lookAndFeelChanged() { contextMenu.setLookAndFeel (&getLookAndFeel()); }
-
 } // namespace mivex

@@ -45,7 +45,6 @@ public:
     void mouseUp (const juce::MouseEvent&) override;
     void resized() override;
     void visibilityChanged() override;
-    void lookAndFeelChanged() override;
 
 private:
     float value = 0.5f;
